@@ -14,9 +14,22 @@ bool endsWith(const std::string& text, const char* suffix) {
     return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
 }
 
+// The folder that holds this library, with a trailing '/', or "" when the
+// system cannot tell.
+std::string ownFolder() {
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void*>(&loadLibrary), &info) == 0 || info.dli_fname == nullptr) return {};
+    const std::string path = info.dli_fname;
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 bool tryLoad(const std::string& name, std::string& reason) {
-    // dlopen searches the run path of the object that calls it, which is
-    // this library.
+    // The library's own folder is tried first by full path: the run path of
+    // libkaData125.so says the same, but a dlopen that is intercepted (as
+    // sanitizers do) searches the run path of the interceptor instead.
+    const std::string folder = ownFolder();
+    if (!folder.empty() && dlopen((folder + name).c_str(), RTLD_NOW | RTLD_LOCAL) != nullptr) return true;
     if (dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL) != nullptr) return true;
     const char* message = dlerror();
     if (!reason.empty()) reason += "; ";

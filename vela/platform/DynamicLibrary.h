@@ -2,10 +2,10 @@
 //
 // Plug-ins are named by their historical file names ("kaSchemaModelProvider125.dll").
 // Here a shared library of that name is "libkaSchemaModelProvider125.so": the
-// loader tries that form first and then the name as it stands, each through
-// the system loader's own search (the run path of libkaData125.so, which
-// finds plug-ins installed next to it, then LD_LIBRARY_PATH and the system
-// folders). A name that holds a path is refused: plug-ins are found only where
+// loader tries that form first and then the name as it stands, each first in
+// the folder of libkaData125.so (where plug-ins are installed) and then
+// through the system loader's own search (LD_LIBRARY_PATH, the run path, the
+// system folders). A name that holds a path is refused: plug-ins are found only where
 // the library and the system look for libraries. A loaded library stays loaded
 // for the life of the process; loading it again does nothing.
 #pragma once
