@@ -15,6 +15,7 @@
 #include "vela/data/DataComponent.h"
 #include "vela/data/DataError.h"
 #include "vela/data/LogicalType.h"
+#include "vela/data/Guid.h"
 #include "vela/data/Primitive.h"
 #include "vela/platform/Decimal96.h"
 #include "vela/data/DotNetDecimal.h"
