@@ -1,0 +1,96 @@
+// The identifier bookkeeping of the stand-in persistent store.
+//
+// Every object the store holds gets a kaId of its own, numbered from 1 in
+// the order the objects arrive and never given out again, and is entered
+// with the name of its class so that scans by class find it. The table does
+// not own the objects: the store enters them when it makes them and removes
+// them when it releases them.
+//
+// The store is shared by every thread of the process, so the table guards
+// itself with a mutex.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "vela/platform/KaId.h"
+
+namespace vela {
+namespace data_adaptor {
+class Object;
+}
+
+namespace persistent_data_store {
+
+class PersistentObjectTable {
+public:
+    // Enters `object` of class `className` and answers its new identifier;
+    // an object entered already keeps the identifier it has.
+    kaId add(const data_adaptor::Object* object, const std::string& className) {
+        std::lock_guard<std::mutex> guard(lock_);
+        auto known = identifiers_.find(object);
+        if (known != identifiers_.end()) return known->second;
+        const kaId id = kaId::fromValue(++lastNumber_);
+        identifiers_.emplace(object, id);
+        entries_.emplace(id, Entry{const_cast<data_adaptor::Object*>(object), className});
+        return id;
+    }
+
+    // Forgets `object`; its identifier is not given out again. Answers
+    // whether the object was entered.
+    bool remove(const data_adaptor::Object* object) {
+        std::lock_guard<std::mutex> guard(lock_);
+        auto known = identifiers_.find(object);
+        if (known == identifiers_.end()) return false;
+        entries_.erase(known->second);
+        identifiers_.erase(known);
+        return true;
+    }
+
+    // The object with identifier `id`, or null.
+    data_adaptor::Object* find(const kaId& id) const {
+        std::lock_guard<std::mutex> guard(lock_);
+        auto entry = entries_.find(id);
+        return entry == entries_.end() ? nullptr : entry->second.object;
+    }
+
+    // The identifier of `object`, or the null identifier when it is not
+    // entered.
+    kaId identifierOf(const data_adaptor::Object* object) const {
+        std::lock_guard<std::mutex> guard(lock_);
+        auto known = identifiers_.find(object);
+        return known == identifiers_.end() ? kaId() : known->second;
+    }
+
+    // The identifiers of the objects of class `className`, in the order the
+    // objects were entered.
+    std::vector<kaId> identifiersOfClass(const std::string& className) const {
+        std::lock_guard<std::mutex> guard(lock_);
+        std::vector<kaId> found;
+        for (const auto& entry : entries_)
+            if (entry.second.className == className) found.push_back(entry.first);
+        return found;
+    }
+
+    std::size_t size() const {
+        std::lock_guard<std::mutex> guard(lock_);
+        return entries_.size();
+    }
+
+private:
+    struct Entry {
+        data_adaptor::Object* object;
+        std::string className;
+    };
+
+    mutable std::mutex lock_;
+    std::uint64_t lastNumber_ = 0;
+    std::map<kaId, Entry> entries_;  // ordered by identifier, so by arrival
+    std::map<const data_adaptor::Object*, kaId> identifiers_;
+};
+
+}  // namespace persistent_data_store
+}  // namespace vela

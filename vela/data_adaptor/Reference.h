@@ -1,0 +1,67 @@
+// The adaptor interface of references.
+//
+// A reference designates an object by the identifier its store gave it and
+// by a number saying which store that is. Each data store implements this
+// interface for its own references; clients reach it through the
+// vela::data::Reference handle. A reference copied from a reference of
+// another store remembers the store that issued the identifier, so that
+// whoever resolves it can ask that store first.
+#pragma once
+
+#include "vela/data_adaptor/Adaptor.h"
+
+namespace vela {
+namespace data_adaptor {
+
+class Class;
+class Object;
+
+class VELA_API Reference : public Adaptor {
+public:
+    ~Reference() override;
+
+    // Orders by identifier against an object (its identifier) or another
+    // reference (first by dataStoreId(), smaller first, then by
+    // identifier). Any other value reports DataError::InvalidArgument
+    // ("Cannot compare a <type> to a reference", "other").
+    int compare(const Adaptor& other) const override;
+
+    // Which store the target lives in, as a number of the store's choosing.
+    virtual unsigned int dataStoreId() const = 0;
+
+    // Writes the target's identifier into `out`.
+    virtual void identifier(data::Variable& out) const = 0;
+
+    // The target and its class; null when the reference designates nothing.
+    virtual Object* referencedObject() = 0;
+    virtual Class* referencedObjectClass() = 0;
+
+    virtual bool isValid() const = 0;
+    virtual bool isNull() const = 0;
+
+    // Makes the reference designate nothing.
+    virtual void clearValue() = 0;
+
+    // Designates the object with `identifier` in the store `dataStoreId`.
+    virtual void setValue(unsigned int dataStoreId, const data::Variable& identifier) = 0;
+
+    // Designates `object`; null clears the reference.
+    virtual void setValue(const Object* object) = 0;
+
+    // The store that issued the identifier when the reference was copied from
+    // a reference of another store; null otherwise.
+    const data_store::DataStoreAdaptor* originatingDataStoreAdaptor() const { return originatingDataStore_; }
+
+protected:
+    Reference(data::DataSpecification* specification, const data_store::DataStoreAdaptor* dataStore);
+
+    void setOriginatingDataStoreAdaptor(const data_store::DataStoreAdaptor* store) { originatingDataStore_ = store; }
+
+private:
+    const char* typeName() const override;
+
+    const data_store::DataStoreAdaptor* originatingDataStore_;
+};
+
+}  // namespace data_adaptor
+}  // namespace vela

@@ -1,0 +1,41 @@
+// The string kind of the UTF-32 encoding: char32_t code units.
+#pragma once
+
+#include "vela/data_adaptor/String.h"
+
+namespace vela {
+namespace data {
+class Utf32String;
+}
+
+namespace data_adaptor {
+
+class VELA_API Utf32String : public String {
+public:
+    ~Utf32String() override;
+
+    // The contents, zero-terminated; null for a null string.
+    virtual const char32_t* getImpl() const = 0;
+
+protected:
+    friend class data::Utf32String;
+
+    Utf32String(data::DataSpecification* specification, const data_store::DataStoreAdaptor* dataStore);
+
+    // Replace or extend the contents; null given to a set makes the string
+    // null (or empty where its storage cannot be null), null given to an
+    // append does nothing. wchar_t text is UTF-16; each byte of char text is
+    // widened with its sign to one code unit.
+    virtual void setImpl(const wchar_t* text) = 0;
+    virtual void setImpl(const char* text) = 0;
+    virtual void setImpl(const char32_t* text) = 0;
+    virtual void appendImpl(const wchar_t* text) = 0;
+    virtual void appendImpl(const char* text) = 0;
+    virtual void appendImpl(const char32_t* text) = 0;
+
+private:
+    const char* typeName() const override;
+};
+
+}  // namespace data_adaptor
+}  // namespace vela

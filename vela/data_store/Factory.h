@@ -1,0 +1,63 @@
+// Creating values and finding persistent objects.
+//
+// Client code makes objects, and finds persistent objects by identifier,
+// through these functions; each answers a handle that holds what the store
+// made or found, or an empty handle when the store answered nothing.
+// Transient values live in the built-in transient store; "the persistent
+// store" is DataStoreAdaptor::defaultPersistentDataStore(), which loads the
+// persistent store's plug-in on first use. Where it cannot be had, the
+// functions that need it report DataError::UnableToLoadStandardDataStore
+// with the plug-in's file name. Only the creation of persistent objects
+// tells the object listeners; transient creation tells nobody.
+//
+// The same functions for references, collections, strings, edges and walks
+// are in vela/data_store/FactoryAdaptors.h at the level of adaptors.
+#pragma once
+
+#include <boost/intrusive_ptr.hpp>
+
+#include "vela/data/accessors/Object.h"
+#include "vela/data/accessors/Sequence.h"
+#include "vela/data_store/PlacementConditions.h"
+#include "vela/platform/Export.h"
+#include "vela/platform/KaId.h"
+
+namespace vela {
+namespace data {
+
+class Class;
+class DataSpecification;
+
+// A sequence over the persistent store's objects of class `className`; the
+// scan types belong to the store.
+VELA_API Sequence createScanSequence(unsigned int type, const char* className);
+
+// A new transient object of `objectClass`. An empty class reports
+// DataError::NullClass.
+VELA_API Object createTransientObject(const Class& objectClass);
+
+// A new transient object laid out by `spec`, an Object specification that
+// the caller keeps alive as long as the object. A null `spec` reports
+// DataError::NullDataSpecification.
+VELA_API Object createTransientObject(const boost::intrusive_ptr<DataSpecification>& spec);
+
+// A new object of `objectClass` in the persistent store, optionally placed
+// as `conditions` ask. An empty class reports DataError::NullClass.
+VELA_API Object createPersistentObject(const Class& objectClass);
+VELA_API Object createPersistentObject(const Class& objectClass, const placement::Conditions& conditions);
+
+// The same for the class numbered `classNumber`. A number that names no
+// class reports DataError::ClassForClassNumberNotFound with the number.
+VELA_API Object createPersistentObject(unsigned int classNumber);
+VELA_API Object createPersistentObject(unsigned int classNumber, const placement::Conditions& conditions);
+
+// The persistent object with identifier `id`, or an empty handle; the
+// meaning of `flag` belongs to the store.
+VELA_API Object objectFor(const kaId& id, bool flag);
+
+// The persistent store's identifier of `object`. An empty handle reports
+// DataError::NullAdaptor with "Object".
+VELA_API kaId oidFor(const Object& object);
+
+}  // namespace data
+}  // namespace vela

@@ -1,0 +1,75 @@
+// The built-in transient store: every value held in process memory.
+//
+// The transient store makes the adaptors of every value that client code
+// builds itself (transient objects, lists, strings, clones of values) and the
+// objects of the classes of the transient schema provider. It keeps no state:
+// a transient adaptor lives while handles, Variables or containers hold it
+// and is deleted when its last reference goes. Its adaptors raise no change
+// events (isTransient() is true).
+//
+// Identifiers: a transient object is identified by its own address, as an
+// unsigned 64-bit number; a transient reference stores that number, and
+// objectFor() turns it back into the object's address.
+//
+// There is exactly one instance, reached through instance() or
+// DataStoreAdaptor::transientDataStore(); it exists from the first use in any
+// start-up code until the process ends. It may be used from any thread.
+#pragma once
+
+#include "vela/data_store/DataStoreAdaptor.h"
+
+namespace vela {
+namespace data_store {
+namespace transient {
+
+class VELA_API TransientDataStore : public DataStoreAdaptor {
+public:
+    // The one transient store.
+    static const TransientDataStore& instance();
+
+    TransientDataStore(const TransientDataStore&) = delete;
+    TransientDataStore& operator=(const TransientDataStore&) = delete;
+
+    // "Transient".
+    const char* name() const override;
+
+    // A new object of `objectClass`, laid out by the class's object
+    // specification; `conditions` is ignored. An empty class reports
+    // DataError::NullAdaptor with "Class".
+    data_adaptor::Object* createObject(data::Class objectClass,
+                                       const placement::Conditions* conditions) const override;
+
+    // A new reference to `object`; `flag` is ignored. An empty object reports
+    // DataError::NullAdaptor with "Object".
+    data_adaptor::Reference* createReference(data::Object object, bool flag) const override;
+
+    // The object whose address is the reference's identifier. With
+    // `mustExist`, an identifier of 0 reports DataError::InvalidId with 0. An
+    // identifier that is not an integer reports DataError::IncompatibleValue;
+    // a null reference reports DataError::InvalidArgument.
+    data_adaptor::Object* objectFor(const data_adaptor::Reference* reference, bool mustExist) const override;
+    using DataStoreAdaptor::objectFor;
+
+    // Whether the reference's identifier is 0, or not; errors as objectFor().
+    bool isNull(const data_adaptor::Reference* reference) const override;
+    bool isValid(const data_adaptor::Reference* reference) const override;
+
+    bool isReadOnly() const override;
+    bool isTransient() const override;
+    bool supportsProperties() const override;
+
+    // A new, empty value of `spec` in this store, without a reference for
+    // the caller: an empty string, list, set or map, a null reference, a
+    // fresh object, an empty edge or walk. Null for Basic specifications
+    // (their values are raw bytes, not adaptors) and for every type the store
+    // does not make (sequences, schema items, categories). A null `spec`
+    // reports DataError::NullDataSpecification.
+    data_adaptor::Adaptor* createAdaptor(data::DataSpecification* spec) const;
+
+private:
+    TransientDataStore();
+};
+
+}  // namespace transient
+}  // namespace data_store
+}  // namespace vela
