@@ -49,6 +49,56 @@ void showDecimals() {
     }
 }
 
+void showSpecificationsAndVariables() {
+    std::cout << "Specifications and values\n";
+    // Specifications built on the spot are kept in an intrusive_ptr beside
+    // the Variables that use them: a Variable does not own its specification.
+    const boost::intrusive_ptr<DataSpecification> int16 = DataSpecificationBuilder<4>()
+                                                              .setEncoding(IntegerEncoding::Signed)
+                                                              .setStorage(IntegerStorage::Bits16)
+                                                              .build(DataSpecificationLevel::Access, false);
+    const boost::intrusive_ptr<DataSpecification> listOfInt16 =
+        DataSpecificationBuilder<16384>().setElementSpecification(int16).build(DataSpecificationLevel::Compare, false);
+    std::cout << "  " << int16->toString() << ", " << listOfInt16->toString() << ", "
+              << SpecificationForBase<double>::get()->toString() << '\n';
+
+    Variable small(int16.get());
+    details::ValueAccess::set<int>(small, 1200);
+    Variable wide;
+    details::ValueAccess::set<double>(wide, 1200.5);
+    std::cout << "  " << small.specification()->toString() << " " << details::ValueAccess::get<int>(small) << " vs "
+              << wide.specification()->toString() << " " << details::ValueAccess::get<double>(wide)
+              << ": compare gives " << small.compare(wide) << '\n';
+    try {
+        details::ValueAccess::set<int>(small, 70000);
+    } catch (const vela::error::Exception& e) {
+        std::cout << "  70000 into Int16: " << e.what() << '\n';
+    }
+}
+
+void showClasses() {
+    std::cout << "Classes\n";
+    const boost::intrusive_ptr<DataSpecification> name = DataSpecificationBuilder<16>()
+                                                             .setEncoding(StringEncoding::Utf8)
+                                                             .setStorage(StringStorage::Variable)
+                                                             .build(DataSpecificationLevel::Access, false);
+    const boost::intrusive_ptr<DataSpecification> age = DataSpecificationBuilder<4>()
+                                                            .setEncoding(IntegerEncoding::Signed)
+                                                            .setStorage(IntegerStorage::Bits32)
+                                                            .build(DataSpecificationLevel::Access, false);
+    Class person = ClassBuilder("demo.Person").addAttribute("name", name).addAttribute("age", age).build();
+    vela::schema_provider::SchemaProvider::transientProvider()->activateClass(person);
+
+    const Class found = lookupClass("demo::Person");
+    std::cout << "  " << found.name() << " is class 0x" << std::hex << found.classNumber() << std::dec << " with "
+              << found.numberOfAttributes() << " attributes:";
+    for (unsigned i = 0; i < found.numberOfAttributes(); ++i) {
+        const Attribute attribute = found.attribute(i);
+        std::cout << ' ' << attribute.name() << " (" << attribute.attributeValueSpecification()->toString() << ")";
+    }
+    std::cout << "\n  its objects are " << found.objectSpecification()->toString() << " values\n";
+}
+
 void showGuidsAndErrors() {
     std::cout << "GUIDs\n";
     std::cout << "  nil:    " << Guid().toString() << '\n';
@@ -68,6 +118,8 @@ int main() {
     showLogicalTypes();
     showDatesAndTimes();
     showDecimals();
+    showSpecificationsAndVariables();
+    showClasses();
     showGuidsAndErrors();
     return 0;
 }
