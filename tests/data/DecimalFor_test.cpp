@@ -13,13 +13,6 @@ using namespace value_test;
 
 namespace {
 
-template <class T>
-Variable freeValue(const T& value) {
-    Variable v;
-    Access::set<T>(v, value);
-    return v;
-}
-
 std::string text(const DotNetDecimal& value) {
     std::ostringstream out;
     out << value;

@@ -33,6 +33,14 @@ using vela::data::Variable;
 using SpecPtr = boost::intrusive_ptr<DataSpecification>;
 using Access = vela::data::details::ValueAccess;
 
+// A free Variable holding `value` under its type's standard specification.
+template <class T>
+Variable freeValue(const T& value) {
+    Variable v;
+    Access::set<T>(v, value);
+    return v;
+}
+
 // "<number>: <message>" of what `operation` raises, or "no error".
 inline std::string raised(const std::function<void()>& operation) {
     try {

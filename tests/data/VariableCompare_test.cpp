@@ -17,13 +17,6 @@ using namespace value_test;
 
 namespace {
 
-template <class T>
-Variable freeValue(const T& value) {
-    Variable v;
-    Access::set<T>(v, value);
-    return v;
-}
-
 int sign(int value) { return (value > 0) - (value < 0); }
 
 TEST(VariableOrder, TheEmptyVariableOrdersFirst) {

@@ -24,13 +24,6 @@ using vela::data_store::transient::TransientDataStore;
 
 namespace {
 
-template <class T>
-Variable freeValue(const T& value) {
-    Variable v;
-    Access::set<T>(v, value);
-    return v;
-}
-
 TEST(VariableDefaults, BasicDefaultsAreWrittenInTheVariablesOwnLayout) {
     const SpecPtr specs[] = {
         SpecificationForBase<bool>::get(),
