@@ -6,8 +6,12 @@ install(TARGETS kaData125 EXPORT kaData125Targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# Every header, for public headers include the small internal ones they need;
+# the two that only the library's sources include stay behind.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/vela DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-  FILES_MATCHING PATTERN "*.h")
+  FILES_MATCHING PATTERN "*.h"
+  PATTERN "ValueAccessInternals.h" EXCLUDE
+  PATTERN "ValueAccessNativeType.h" EXCLUDE)
 
 install(EXPORT kaData125Targets NAMESPACE vela:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/kaData125)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/kaData125Config.cmake.in

@@ -3,7 +3,13 @@
 #include <ostream>
 #include <string>
 
+#include <boost/intrusive_ptr.hpp>
+
+#include "PersistentObject.h"
+#include "PersistentReference.h"
+#include "ScanSequence.h"
 #include "vela/data/DataError.h"
+#include "vela/data/DataSpecificationBuilder.h"
 #include "vela/data/ValueAccess.h"
 #include "vela/data/Variable.h"
 #include "vela/data/accessors/Object.h"
@@ -16,10 +22,28 @@ namespace persistent_data_store {
 
 namespace {
 
-// Objects and references of this store are made by the adaptors that hold
-// them; until they are part of the plug-in, making one says so.
-[[noreturn]] void reportUnavailable(const char* operation, const char* what) {
-    data::report(data::DataError::InvalidArgument, operation, what);
+// The number by which references name this store.
+constexpr unsigned int PersistentStoreId = 1;
+
+// A Reference specification whose facet holds the referenced class.
+class ReferenceToClassBuilder : public data::DataSpecificationBuilder<4096> {
+public:
+    explicit ReferenceToClassBuilder(const data::Class& referencedClass) { storeClass(referencedClass); }
+};
+
+// A new reference of `store` to `target`, held by nobody yet.
+data_adaptor::Reference* newReference(const PersistentDataStore* store, data_adaptor::Object* target) {
+    data_adaptor::Class* targetClass = target->getClass(true);
+    if (targetClass == nullptr) data::report(data::DataError::NullAdaptor, "Class");
+    boost::intrusive_ptr<data::DataSpecification> spec =
+        ReferenceToClassBuilder(data::Class(targetClass)).build(data::DataSpecificationLevel::Access);
+    boost::intrusive_ptr<PersistentReference> made(new PersistentReference(spec.get(), store, nullptr, nullptr));
+    // A reference on its own is the value of no attribute: setting it
+    // changes no object and raises no events.
+    made->setValue(target);
+    PersistentReference* reference = made.detach();
+    reference->removeRef(true);
+    return reference;
 }
 
 }  // namespace
@@ -38,17 +62,24 @@ data_adaptor::Object* PersistentDataStore::createObject(data::Class objectClass,
         const std::string detail = std::string("class \"") + (className ? className : "") + "\" is not activated";
         data::report(data::DataError::InvalidArgument, "createObject", detail.c_str());
     }
-    reportUnavailable("createObject", "persistent objects are not available yet");
+    boost::intrusive_ptr<PersistentObject> made(new PersistentObject(objectClass.objectSpecification(), this));
+    made->setId(objects_.add(made.get(), objectClass.name()));
+    PersistentObject* object = made.detach();
+    object->removeRef(true);
+    return object;
 }
 
 data_adaptor::Reference* PersistentDataStore::createReference(data::Object object, bool) const {
-    object.adaptor();
-    reportUnavailable("createReference", "persistent references are not available yet");
+    data_adaptor::Object* target = object.adaptor();
+    if (objects_.identifierOf(target).isNull())
+        data::report(data::DataError::InvalidArgument, "createReference",
+                     "the persistent store does not hold the object");
+    return newReference(this, target);
 }
 
 data_adaptor::Sequence* PersistentDataStore::createScanSequence(unsigned int, const char* className) const {
     if (className == nullptr) data::report(data::DataError::InvalidArgument, "Null argument", "className");
-    reportUnavailable("createScanSequence", "scan sequences are not available yet");
+    return new ScanSequence(this, className);
 }
 
 data_adaptor::Object* PersistentDataStore::objectFor(const kaId& id, bool) const { return objects_.find(id); }
@@ -75,8 +106,14 @@ kaId PersistentDataStore::oidFor(const data_adaptor::Reference* reference) const
 kaId PersistentDataStore::oidFor(const data_adaptor::Object* object) const { return objects_.identifierOf(object); }
 
 data_adaptor::Reference* PersistentDataStore::referenceFor(const kaId& id) const {
-    if (objects_.find(id) == nullptr) return nullptr;
-    reportUnavailable("referenceFor", "persistent references are not available yet");
+    data_adaptor::Object* target = objects_.find(id);
+    return target != nullptr ? newReference(this, target) : nullptr;
+}
+
+data_adaptor::Object* PersistentDataStore::rootObject(data_adaptor::Adaptor* adaptor) const {
+    if (auto* object = dynamic_cast<PersistentObject*>(adaptor)) return object;
+    if (auto* reference = dynamic_cast<PersistentReference*>(adaptor)) return reference->owner();
+    return nullptr;
 }
 
 void PersistentDataStore::release(data_adaptor::Adaptor* adaptor) const {
@@ -94,8 +131,11 @@ void PersistentDataStore::identifierToString(const data_adaptor::Object* object,
 
 kaId PersistentDataStore::identifierOf(const data_adaptor::Reference* reference) const {
     if (reference == nullptr) data::report(data::DataError::InvalidArgument, "Null argument", "reference");
-    // Only this store's references carry this store's identifiers.
-    if (reference->dataStoreAdaptor() != this) return kaId();
+    // Only this store's references, references that it issued the identifier
+    // of, and references naming its store number carry its identifiers.
+    if (reference->dataStoreAdaptor() != this && reference->originatingDataStoreAdaptor() != this &&
+        reference->dataStoreId() != PersistentStoreId)
+        return kaId();
     data::Variable identifier;
     reference->identifier(identifier);
     return kaId::fromValue(data::details::ValueAccess::get<unsigned long long>(identifier));

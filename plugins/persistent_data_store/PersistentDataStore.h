@@ -9,8 +9,12 @@
 // objects raise the change events), accepts objects of any activated class
 // and identifies each object by a kaId of its own.
 //
-// Its references carry their target's kaId as an unsigned 64-bit
-// identifier; the store resolves them through its table of objects.
+// Its objects (PersistentObject) hand their Basic attribute values out bound
+// to the attribute, so that every write opens the object and raises the
+// change events; its references (PersistentReference, store number 1) carry
+// their target's kaId as an unsigned 64-bit identifier, which the store
+// resolves through its table of objects. Scans walk the objects of a class
+// in the order they were made.
 #pragma once
 
 #include "PersistentObjectTable.h"
@@ -27,15 +31,17 @@ public:
     // "Persistent".
     const char* name() const override;
 
-    // A new object of `objectClass`, which must be activated; `conditions`
-    // may ask for a neighbour, which the in-memory store does not need. An
-    // empty class reports DataError::NullAdaptor with "Class", one without a
-    // class number DataError::InvalidArgument.
+    // A new object of `objectClass`, which must be activated, entered in the
+    // table under a new kaId; `conditions` may ask for a neighbour, which the
+    // in-memory store does not need. An empty class reports
+    // DataError::NullAdaptor with "Class", one without a class number
+    // DataError::InvalidArgument; the object's own errors pass on.
     data_adaptor::Object* createObject(data::Class objectClass,
                                        const placement::Conditions* conditions) const override;
 
-    // A new reference to `object`. An empty object reports
-    // DataError::NullAdaptor with "Object".
+    // A new reference to `object`, an object of this store; `flag` is not
+    // used. An empty object reports DataError::NullAdaptor with "Object", an
+    // object the store does not hold DataError::InvalidArgument.
     data_adaptor::Reference* createReference(data::Object object, bool flag) const override;
 
     // A sequence over the objects of class `className`; every scan type
@@ -47,7 +53,9 @@ public:
     data_adaptor::Object* objectFor(const kaId& id, bool flag) const override;
 
     // The object a reference designates; with `mustExist`, a reference to
-    // no object of this store reports DataError::InvalidId.
+    // no object of this store reports DataError::InvalidId. The store reads
+    // the identifiers of its own references, of references that name it as
+    // their originating store and of references of store number 1.
     data_adaptor::Object* objectFor(const data_adaptor::Reference* reference, bool mustExist) const override;
 
     bool isNull(const data_adaptor::Reference* reference) const override;
@@ -61,6 +69,10 @@ public:
     // A new reference to the object with identifier `id`, or null when the
     // store holds no such object.
     data_adaptor::Reference* referenceFor(const kaId& id) const override;
+
+    // The object whose attribute value `adaptor` is: a persistent object for
+    // itself, the owner of a reference held in an attribute; null otherwise.
+    data_adaptor::Object* rootObject(data_adaptor::Adaptor* adaptor) const override;
 
     // Forgets an object of this store before deleting it.
     void release(data_adaptor::Adaptor* adaptor) const override;

@@ -25,7 +25,8 @@ public:
     const char* name() const override;
     unsigned schemaNumber() const override;
     // The persistent store; reports what the store registry reports when the
-    // persistent data store plug-in cannot be loaded.
+    // persistent data store plug-in cannot be loaded, and answers null when
+    // the plug-in loaded but registered no store.
     const vela::data_store::DataStoreAdaptor* dataStore() const override;
 };
 

@@ -8,9 +8,9 @@
 
 #include "DataSpecificationTestSupport.h"
 #include "vela/data/DataSpecification.h"
+#include "vela/data/DataSpecificationFactory.h"
 #include "vela/data/DataSpecificationBuilder.h"
 #include "vela/data/DataSpecificationFacets.h"
-#include "vela/data/DataSpecificationFactory.h"
 #include "vela/data/DataSpecificationVisitor.h"
 #include "vela/data/StandardSpecifications.h"
 
@@ -18,7 +18,6 @@ using namespace vela::data;
 using specification_test::expectError;
 using specification_test::makeClass;
 using Spec = boost::intrusive_ptr<DataSpecification>;
-using Factory = details::DataSpecificationFactory;
 
 namespace {
 
@@ -45,10 +44,25 @@ Spec mapOf(Spec key, Spec value, DataSpecificationLevel::type level = Access) {
     return DataSpecificationBuilder<65536>().setKeySpecification(key).setElementSpecification(value).build(level);
 }
 Spec objectOf(const Class& theClass) { return DataSpecificationBuilder<8192>().setClass(theClass).build(Access); }
-// A specification exactly as given, facet-less, as a reader may make one.
-Spec bare(LogicalType::type type, unsigned short encoding = 0, unsigned short storage = 0,
-          DataSpecificationLevel::type level = Compare) {
-    return Factory::create(level, type, encoding, storage, nullptr);
+
+// A builder of any logical type, unions of bits included, that takes the
+// encoding, storage and class as given; build() applies the checks and makes
+// the facet as for every builder.
+class AnyTypeBuilder : public DataSpecificationBuilderBase {
+public:
+    explicit AnyTypeBuilder(LogicalType::type type, unsigned short encoding = 0, unsigned short storage = 0)
+        : DataSpecificationBuilderBase(type) {
+        storeEncoding(encoding);
+        storeStorage(storage);
+    }
+    AnyTypeBuilder& setClass(const Class& theClass) {
+        storeClass(theClass);
+        return *this;
+    }
+};
+Spec ofType(LogicalType::type type, unsigned short encoding = 0, unsigned short storage = 0,
+            DataSpecificationLevel::type level = Compare) {
+    return AnyTypeBuilder(type, encoding, storage).build(level);
 }
 
 TEST(DataSpecificationText, NamesEachKindOfSpecification) {
@@ -89,8 +103,7 @@ TEST(DataSpecificationText, NamesEachKindOfSpecification) {
         {DataSpecificationBuilder<32768>().setElementSpecification(int64()).build(Access), "Set<Int64>"},
         {DataSpecificationBuilder<114688>().setElementSpecification(int32()).build(Compare), "Collection<Int32>"},
         {DataSpecificationBuilder<131072>().setElementSpecification(int32()).build(Access), "Sequence"},
-        {bare(LogicalType::List), "List"},
-        {bare(LogicalType::Numeric), "Numeric"},
+        {ofType(LogicalType::Numeric), "Numeric"},
     };
     for (const Case& c : cases) EXPECT_STREQ(c.spec->toString(), c.text);
 }
@@ -156,9 +169,7 @@ TEST(DataSpecificationNumericKind, FollowsTheWidthAndSignednessOfAccessLevelNumb
          65535},
         {integer(IntegerEncoding::Unspecified, IntegerStorage::Bits32, Compare), 65535},
         {integer(IntegerEncoding::Signed, IntegerStorage::Bits32, Compare), 65535},
-        {bare(LogicalType::Real, RealEncoding::Float, 2, Access), 65535},
-        // Numeric counts as a signed integer, whatever its encoding.
-        {bare(LogicalType::Numeric, IntegerEncoding::Unsigned, 4, Access), 4},
+        {ofType(LogicalType::Real, RealEncoding::Float, 2, Access), 65535},
         {utf8(), 65535},
     };
     for (const Case& c : cases) EXPECT_EQ(c.spec->numericKind(), c.kind) << c.spec->toString();
@@ -171,9 +182,9 @@ TEST(DataSpecificationPrimitive, PacksSingleTypesAndRefusesCategories) {
                                             LogicalType::Basic,        LogicalType::ObjectOrReference,
                                             LogicalType::Collection,   LogicalType::Schema,
                                             LogicalType::Accessor,     LogicalType::All};
-    for (LogicalType::type category : categories) EXPECT_EQ(bare(category)->primitive(), Primitive::None);
+    for (LogicalType::type category : categories) EXPECT_EQ(ofType(category)->primitive(), Primitive::None);
     // Simple is not one of them: it packs its lowest bit, Boolean.
-    const Primitive simple = bare(LogicalType::Simple)->primitive();
+    const Primitive simple = ofType(LogicalType::Simple)->primitive();
     EXPECT_NE(simple, Primitive::None);
     EXPECT_EQ(simple.logicalType(), LogicalType::Boolean);
 }
@@ -187,14 +198,6 @@ TEST(DataSpecificationEquality, ComparesTypeEncodingAndStorageButNotLevel) {
     EXPECT_TRUE(*spec == *spec);
     EXPECT_FALSE(*spec != *spec);
     EXPECT_TRUE(*int32() != *int64());
-}
-
-TEST(DataSpecificationEquality, ASpecificationWithoutFacetEqualsOneWithButNotTheReverse) {
-    const Spec withoutFacet = bare(LogicalType::String);
-    const Spec withFacet = string(StringEncoding::Unspecified, StringStorage::Unspecified, Compare);
-    ASSERT_NE(withFacet->facet(), nullptr);
-    EXPECT_TRUE(*withoutFacet == *withFacet);
-    EXPECT_FALSE(*withFacet == *withoutFacet);
 }
 
 TEST(DataSpecificationEquality, ComparesWhatTheFacetsHold) {
@@ -261,14 +264,6 @@ TEST(DataSpecificationEquality, FacetsOfAnotherLogicalTypeOrClassAreNotEqual) {
     EXPECT_FALSE(list->facet()->equals(nullptr));
     EXPECT_FALSE(list->facet()->equals(DataSpecificationBuilder<32768>().setElementSpecification(int32()).build(
                                            Access)->facet()));
-    // A reader may pair a logical type with a facet of another class. The
-    // left side decides: a list facet finds no list facet on the right, while
-    // the plainer facet compares only what it knows, as a specification
-    // without facet does.
-    const Spec odd = Factory::create(Compare, LogicalType::List, 0, 4, Factory::sequenceableFacet(LogicalType::List,
-                                                                                                  int32().get()));
-    EXPECT_FALSE(*list == *odd);
-    EXPECT_TRUE(*odd == *list);
 }
 
 TEST(DataSpecificationCompatibility, EveryLogicalTypeBitMustBeAllowed) {
@@ -296,11 +291,10 @@ TEST(DataSpecificationCompatibility, KeysAndElementsMustMatchWhereTheRequiredOne
     EXPECT_FALSE(listOf(utf8())->isCompatibleWith(*listOfNumbers, false));
     EXPECT_FALSE(listOfNumbers->isCompatibleWith(*listOf(int32()), false));
     // A required list whose facet names no element accepts only lists that
-    // name none either; a required list without facet accepts any list.
+    // name none either, and a list that names none cannot show the element
+    // asked for.
     EXPECT_FALSE(listOf(int32())->isCompatibleWith(*DataSpecificationBuilder<16384>().build(Compare), false));
-    EXPECT_TRUE(listOf(int32())->isCompatibleWith(*bare(LogicalType::List), false));
-    // A candidate without facet cannot show the element asked for.
-    EXPECT_FALSE(bare(LogicalType::List)->isCompatibleWith(*listOf(int32()), false));
+    EXPECT_FALSE(DataSpecificationBuilder<16384>().build(Compare)->isCompatibleWith(*listOf(int32()), false));
     // Lists and sets fit a required collection of matching elements.
     const Spec collectionOfInts = DataSpecificationBuilder<114688>().setElementSpecification(int32()).build(Compare);
     EXPECT_TRUE(listOf(int32())->isCompatibleWith(*collectionOfInts, false));
@@ -327,12 +321,50 @@ TEST(DataSpecificationCompatibility, ASubclassStandsForItsSuperclassWhenClassesA
 
     // References check their classes the same way.
     auto referenceTo = [](const Class& theClass) {
-        return Factory::create(Compare, LogicalType::Reference, 0, 0, Factory::referenceFacet(nullptr, theClass, nullptr));
+        return AnyTypeBuilder(LogicalType::Reference).setClass(theClass).build(Compare);
     };
     EXPECT_TRUE(referenceTo(dog)->isCompatibleWith(*referenceTo(animal), true));
     EXPECT_FALSE(referenceTo(animal)->isCompatibleWith(*referenceTo(dog), true));
     // A value that names no class of its own cannot show the class asked for.
     EXPECT_FALSE(DataSpecificationBuilder<4096>().build(Compare)->isCompatibleWith(*referenceTo(animal), true));
+}
+
+TEST(DataSpecificationCompatibility, AClassNamedButNotFoundIsNoClassToMatch) {
+    // No class of these names or numbers exists: the facets hold stand-ins
+    // whose lookups find nothing.
+    auto objectNamed = [](const char* name) { return DataSpecificationBuilder<8192>().setClass(name).build(Access); };
+    auto referenceNumbered = [](unsigned number) {
+        return DataSpecificationBuilder<4096>().setReferencedClass(number).build(Access);
+    };
+    const Spec nowhere = objectNamed("specification_test.Nowhere");
+    const Spec animals = objectOf(makeClass("Animal", 1));
+    struct Case {
+        const char* what;
+        Spec candidate;
+        Spec required;
+        bool compatible;
+    };
+    const Case cases[] = {
+        {"a candidate whose class is not found", nowhere, animals, false},
+        {"a required class that is not found", animals, nowhere, false},
+        {"another class that is not found", nowhere, objectNamed("specification_test.Elsewhere"), false},
+        {"the same name, not found", nowhere, objectNamed("specification_test.Nowhere"), true},
+        {"itself", nowhere, nowhere, true},
+        {"the same number, not found", referenceNumbered(0xF0FFFFF1u), referenceNumbered(0xF0FFFFF1u), true},
+        {"another number, not found", referenceNumbered(0xF0FFFFF1u), referenceNumbered(0xF0FFFFF2u), false},
+        {"a required specification without class", nowhere, DataSpecificationBuilder<8192>().build(Compare), true},
+    };
+    for (const Case& c : cases) {
+        bool compatible = !c.compatible;
+        EXPECT_NO_THROW(compatible = c.candidate->isCompatibleWith(*c.required, true)) << c.what;
+        EXPECT_EQ(compatible, c.compatible) << c.what;
+        // Without the class test the classes are not looked at.
+        EXPECT_TRUE(c.candidate->isCompatibleWith(*c.required, false)) << c.what;
+    }
+    // The stand-in stays in place, to be found once its class exists.
+    const Class kept = static_cast<const ObjectFacet*>(nowhere->facet())->objectClass();
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept.adaptor()->isResolved());
 }
 
 TEST(DataSpecificationFacet, TextsNotGivenReadAsNull) {
@@ -407,10 +439,10 @@ TEST(DataSpecificationVisitor, WalksIntoNestedSpecificationsByDefault) {
         {mapOf(utf8(), listOf(int32())), "Map String(2,facet) List(4) Integer(1,4) "},
         {DataSpecificationBuilder<4096>().build(Compare), "Reference Integer(2,8) "},
         {DataSpecificationBuilder<8388608>().build(Access), "Class "},
-        {bare(LogicalType::List), "List(0) "},
+        {DataSpecificationBuilder<16384>().build(Compare), "List(4) "},
         // Categories and other unions call nothing.
-        {bare(LogicalType::Numeric), ""},
-        {bare(static_cast<LogicalType::type>(LogicalType::List | LogicalType::Set)), ""},
+        {ofType(LogicalType::Numeric), ""},
+        {ofType(static_cast<LogicalType::type>(LogicalType::List | LogicalType::Set)), ""},
     };
     for (const Case& c : cases) {
         RecordingVisitor visitor;
@@ -419,15 +451,121 @@ TEST(DataSpecificationVisitor, WalksIntoNestedSpecificationsByDefault) {
     }
 }
 
-TEST(DataSpecificationVisitor, CompoundsWithoutFacetVisitNothingNested) {
-    RecordingVisitor visitor;
-    const LogicalType::type types[] = {LogicalType::Reference, LogicalType::List, LogicalType::Map,
-                                       LogicalType::String};
-    for (LogicalType::type type : types) visitor.visit(*bare(type));
-    EXPECT_EQ(visitor.walk, "Reference List(0) Map String(0) ");
-    // The plain visitor copes with them as well.
-    DataSpecificationVisitor plain;
-    for (LogicalType::type type : {LogicalType::Set, LogicalType::Sequence}) plain.visit(*bare(type));
+// Records the leaves only: every compound is left to the default operations,
+// which must walk into what the facets name.
+class LeafRecorder : public DataSpecificationVisitor {
+public:
+    std::string walk;
+
+    void visitInteger(unsigned short encoding, unsigned short storage) override {
+        walk += "Integer(" + std::to_string(encoding) + "," + std::to_string(storage) + ") ";
+    }
+    void visitString(unsigned short encoding, unsigned short, const StringFacet*) override {
+        walk += "String(" + std::to_string(encoding) + ") ";
+    }
+    void visitDate(unsigned short encoding) override { walk += "Date(" + std::to_string(encoding) + ") "; }
+    void visitObject(const ObjectFacet*) override { walk += "Object "; }
+};
+
+TEST(DataSpecificationVisitor, DefaultCompoundOperationsVisitTheSpecificationsTheirFacetsName) {
+    struct Case {
+        Spec spec;
+        const char* walk;
+    };
+    const Spec dates = DataSpecificationBuilder<32768>()
+                           .setElementSpecification(DataSpecificationBuilder<64>().setEncoding(DateEncoding::Sql).build(
+                               Access))
+                           .build(Access);
+    const Case cases[] = {
+        {DataSpecificationBuilder<32768>().setElementSpecification(int64()).build(Access), "Integer(1,8) "},
+        {DataSpecificationBuilder<131072>().setElementSpecification(utf8()).build(Access), "String(2) "},
+        {listOf(dates), "Date(4) "},
+        {mapOf(utf8(), listOf(int32())), "String(2) Integer(1,4) "},
+        // The key first, then the value, also when only one is named.
+        {DataSpecificationBuilder<65536>().setElementSpecification(int32()).build(Compare), "Integer(1,4) "},
+        {DataSpecificationBuilder<65536>().setKeySpecification(utf8()).build(Compare), "String(2) "},
+        {DataSpecificationBuilder<4096>().build(Compare), "Integer(2,8) "},
+        {listOf(objectOf(makeClass("Person", 1))), "Object "},
+        // Facets that name nothing nested.
+        {DataSpecificationBuilder<16384>().build(Compare), ""},
+        {DataSpecificationBuilder<32768>().build(Compare), ""},
+        {DataSpecificationBuilder<65536>().build(Compare), ""},
+        {DataSpecificationBuilder<131072>().build(Compare), ""},
+        // Leaves that the recorder leaves to the defaults, which do nothing.
+        {DataSpecificationBuilder<1>().build(Compare), ""},
+        {DataSpecificationBuilder<262144>().build(Access), ""},
+        {DataSpecificationBuilder<8388608>().build(Access), ""},
+    };
+    for (const Case& c : cases) {
+        LeafRecorder visitor;
+        visitor.visit(*c.spec);
+        EXPECT_EQ(visitor.walk, c.walk) << c.spec->toString();
+    }
+}
+
+TEST(DataSpecificationVisitor, DefaultCompoundOperationsWithoutFacetVisitNothing) {
+    // What visit() hands over for a specification without a facet of the
+    // expected class.
+    LeafRecorder visitor;
+    visitor.visitReference(nullptr);
+    visitor.visitList(ListStorage::Variable, nullptr);
+    visitor.visitSet(nullptr);
+    visitor.visitMap(nullptr);
+    visitor.visitSequence(nullptr);
+    EXPECT_EQ(visitor.walk, "");
 }
 
 }  // namespace
+
+// Specifications the builders never make (a compound without facet, a list
+// with a facet of another class) can still come from the library's own
+// readers, which use the factory. The factory is internal: this test program
+// compiles it in to make such specifications.
+namespace reader_made {
+
+using vela::data::details::DataSpecificationFactory;
+using Spec = boost::intrusive_ptr<DataSpecification>;
+
+Spec bare(LogicalType::type type) {
+    return DataSpecificationFactory::create(DataSpecificationLevel::Compare, type, 0, 0, nullptr);
+}
+
+Spec int32() { return SpecificationForBase<int>::get(); }
+
+Spec listOfInt32() {
+    return DataSpecificationBuilder<16384>().setElementSpecification(int32()).build(DataSpecificationLevel::Access,
+                                                                                     false);
+}
+
+TEST(ReaderMadeSpecifications, OneWithoutFacetEqualsOneWithButNotTheReverse) {
+    const Spec withoutFacet = bare(LogicalType::String);
+    const Spec withFacet = DataSpecificationBuilder<16>().build(DataSpecificationLevel::Compare, false);
+    ASSERT_NE(withFacet->facet(), nullptr);
+    EXPECT_TRUE(*withoutFacet == *withFacet);
+    EXPECT_FALSE(*withFacet == *withoutFacet);
+}
+
+TEST(ReaderMadeSpecifications, TheLeftFacetDecidesAgainstAFacetOfAnotherClass) {
+    const Spec list = listOfInt32();
+    const Spec odd = DataSpecificationFactory::create(
+        DataSpecificationLevel::Compare, LogicalType::List, 0, 4,
+        DataSpecificationFactory::sequenceableFacet(LogicalType::List, int32().get()));
+    EXPECT_FALSE(*list == *odd);
+    EXPECT_TRUE(*odd == *list);
+}
+
+TEST(ReaderMadeSpecifications, ARequiredListWithoutFacetAcceptsAnyList) {
+    EXPECT_TRUE(listOfInt32()->isCompatibleWith(*bare(LogicalType::List), false));
+    // A candidate without facet cannot show the element asked for.
+    EXPECT_FALSE(bare(LogicalType::List)->isCompatibleWith(*listOfInt32(), false));
+}
+
+TEST(ReaderMadeSpecifications, CompoundsWithoutFacetVisitNothingNested) {
+    RecordingVisitor visitor;
+    for (LogicalType::type type : {LogicalType::Reference, LogicalType::List, LogicalType::Map, LogicalType::String})
+        visitor.visit(*bare(type));
+    EXPECT_EQ(visitor.walk, "Reference List(0) Map String(0) ");
+    EXPECT_STREQ(bare(LogicalType::List)->toString(), "List");
+}
+
+}  // namespace reader_made

@@ -125,19 +125,17 @@ TEST_F(AttributeBinding, ABinderRefusesMissingParts) {
     EXPECT_TRUE(value.isNull());
 }
 
-TEST_F(AttributeBinding, WritesIntoAStoreThatIsNotTransientNeedTheChangeEvents) {
+TEST_F(AttributeBinding, WritesIntoAStoreThatIsNotTransientGoThroughTheObjectBetweenTheChangeEvents) {
     PersistentTestStore store;
     boost::intrusive_ptr<SlotObjectAdaptor> persistent(new SlotObjectAdaptor(&store));
     Variable value;
     Access::setVariable(value, count.get(), 0, int32.get(), persistent.get());
-    // The events of such stores are not there yet: the write is refused
-    // rather than done without telling the listeners.
-    EXPECT_EQ(raised([&] { Access::set<int>(value, 5); }),
-              "36: Change events of stores that are not transient are not available yet: store.");
-    EXPECT_EQ(persistent->updateOpens, 0);
-    EXPECT_EQ(storedSigned(persistent->slots[0], 4), 0);
-    // Reads raise no events.
-    EXPECT_EQ(Access::get<int>(value), 0);
+    // The change events are announced to the object listeners around the
+    // write; the write itself opens the object for update like any other.
+    Access::set<int>(value, 5);
+    EXPECT_EQ(persistent->updateOpens, 1);
+    EXPECT_EQ(storedSigned(persistent->slots[0], 4), 5);
+    EXPECT_EQ(Access::get<int>(value), 5);
     value.clear();
 }
 

@@ -84,11 +84,12 @@ TEST(DateTimeAccess, NullValuesAndDefaults) {
     Access::set<Date>(slot, Date());
     EXPECT_TRUE(Access::get<Date>(slot).isNull());
 
-    // A Compare-level date without encoding reads as the default and takes no
-    // write.
+    // A Compare-level date without encoding reads as the default and refuses
+    // a write it could not store.
     const SpecPtr unencoded = DataSpecificationBuilder<64>().build(DataSpecificationLevel::Compare);
     Variable loose(unencoded.get());
-    Access::set<Date>(loose, aDate);
+    EXPECT_EQ(raised([&] { Access::set<Date>(loose, aDate); }),
+              "36: Values without a known encoding and storage cannot be written: specification.");
     EXPECT_TRUE(Access::get<Date>(loose).isNull());
 }
 
@@ -121,10 +122,12 @@ TEST(GuidAccess, SixteenBytesInStorageOrder) {
     EXPECT_EQ(Access::get<Guid>(bound), id);
 
     EXPECT_EQ(Access::get<Guid>(Variable()), Guid());
-    // Without the Binary 128-bit layout a GUID reads as sixteen zero bytes.
+    // Without the Binary 128-bit layout a GUID reads as sixteen zero bytes
+    // and cannot be written.
     const SpecPtr loose = DataSpecificationBuilder<2048>().build(DataSpecificationLevel::Compare);
     Variable looseSlot(loose.get());
-    Access::set<Guid>(looseSlot, id);
+    EXPECT_EQ(raised([&] { Access::set<Guid>(looseSlot, id); }),
+              "36: Values without a known encoding and storage cannot be written: specification.");
     EXPECT_EQ(Access::get<Guid>(looseSlot), Guid());
 }
 

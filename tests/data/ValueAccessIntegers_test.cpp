@@ -33,9 +33,12 @@ private:
     boost::intrusive_ptr<RawStorageAdaptor> owner_;
 };
 
+// A char is an 8-bit code unit: shown as the unsigned number it stands for.
 template <class T>
 std::string asText(T value) {
-    if constexpr (std::is_signed_v<T> || std::is_same_v<T, char>)
+    if constexpr (std::is_same_v<T, char>)
+        return std::to_string(static_cast<unsigned char>(value));
+    else if constexpr (std::is_signed_v<T>)
         return std::to_string(static_cast<long long>(value));
     else
         return std::to_string(static_cast<unsigned long long>(value));
@@ -89,8 +92,11 @@ TEST(IntegerReads, ConvertFromTheStorageWidthWithRangeChecks) {
         {"unsigned int", reader<unsigned int>(), B64, 4294967296LL,
          "1: Value 4294967296 of value is out of the range 0 to 4294967295."},
         {"unsigned int", reader<unsigned int>(), B16, -1, "65535"},
-        {"char", reader<char>(), B32, 127, "127"},
-        {"char", reader<char>(), B32, 128, "1: Value 128 of value is out of the range -128 to 127."},
+        // char reads the 8-bit code unit 0..255, as unsigned char does.
+        {"char", reader<char>(), B32, 233, "233"},
+        {"char", reader<char>(), B32, 256, "1: Value 256 of value is out of the range 0 to 255."},
+        {"char", reader<char>(), B8, -23, "233"},
+        {"char", reader<char>(), B16, -1, "1: Value 65535 of value is out of the range 0 to 255."},
         {"signed char", reader<signed char>(), B16, -128, "-128"},
         {"signed char", reader<signed char>(), B64, -129, "1: Value -129 of value is out of the range -128 to 127."},
         {"short", reader<short>(), B8, -5, "-5"},
@@ -142,7 +148,10 @@ TEST(IntegerWrites, ConvertIntoTheStorageWidthAndStoreNothingOutOfRange) {
         {"unsigned long long 256", writer<unsigned long long>(256), B8,
          "1: Value 256 of value is out of the range 0 to 255."},
         {"signed char -1", writer<signed char>(-1), B64, "-1"},
-        {"char -1", writer<char>(-1), B16, "-1"},
+        // char writes the code unit 0..255, zero-extended.
+        {"char 0xE9", writer<char>(char(0xE9)), B16, "233"},
+        {"char 0xFF", writer<char>(char(0xFF)), B64, "255"},
+        {"char 0xE9", writer<char>(char(0xE9)), B8, "-23"},
         {"unsigned char 255", writer<unsigned char>(255), B64, "255"},
         {"unsigned char 255", writer<unsigned char>(255), B8, "-1"},
     };
@@ -246,9 +255,12 @@ TEST(CodeUnits, ReadAtTheStorageWidthAndRefuseWritesThatDoNotFit) {
     Variable wide(char32.get());
 
     Access::set<char32_t>(wide, U'\U0001F600');
-    // A wider storage gives its low bits to a narrower code unit.
-    EXPECT_EQ(Access::get<char16_t>(wide), char16_t(0xF600));
+    // A narrower code unit than the stored one is out of range, not the
+    // stored unit's low bits (which would be another character).
+    EXPECT_EQ(raised([&] { Access::get<char16_t>(wide); }), "1: Value 128512 of value is out of the range 0 to 65535.");
     EXPECT_EQ(Access::get<char32_t>(wide), U'\U0001F600');
+    Access::set<char32_t>(wide, U'\u263A');
+    EXPECT_EQ(Access::get<char16_t>(wide), u'\u263A');
 
     Access::set<char>(narrow, char(0xE9));
     // A narrower one is widened with zeros.
@@ -271,23 +283,151 @@ TEST(CodeUnits, ReadAtTheStorageWidthAndRefuseWritesThatDoNotFit) {
     EXPECT_EQ(raised([&] { Access::get<char32_t>(flag); }), "27: Provided value is a Boolean, but must be a Char32.");
 }
 
+TEST(CodeUnits, CharacterStorageTakesOnlyTheUnsignedUnitsOfItsWidth) {
+    const SpecPtr char8 = characterSpec(CharacterStorage::Bits8);
+    const SpecPtr char16 = characterSpec(CharacterStorage::Bits16);
+    const SpecPtr char32 = characterSpec(CharacterStorage::Bits32);
+    struct Case {
+        const char* what;
+        SpecPtr spec;
+        Writer write;
+        const char* expected;  // the stored unit, or the error
+    };
+    const Case cases[] = {
+        // An 8-bit character is the Latin-1 unit, never sign-extended.
+        {"char 0xE9 into 16 bits", char16, writer<char>(char(0xE9)), "233"},
+        {"char 0xFF into 32 bits", char32, writer<char>(char(0xFF)), "255"},
+        {"char 0xE9 into 8 bits", char8, writer<char>(char(0xE9)), "233"},
+        {"char32_t U+00E9 into 8 bits", char8, writer<char32_t>(U'\u00E9'), "233"},
+        {"int 255 into 8 bits", char8, writer<int>(255), "255"},
+        {"int 256 into 8 bits", char8, writer<int>(256), "1: Value 256 of value is out of the range 0 to 255."},
+        {"int -1 into 8 bits", char8, writer<int>(-1), "1: Value -1 of value is out of the range 0 to 255."},
+        {"signed char -23 into 16 bits", char16, writer<signed char>(-23),
+         "1: Value -23 of value is out of the range 0 to 65535."},
+        {"unsigned int 65535 into 16 bits", char16, writer<unsigned int>(65535), "65535"},
+        {"unsigned int 65536 into 16 bits", char16, writer<unsigned int>(65536),
+         "1: Value 65536 of value is out of the range 0 to 65535."},
+        {"long long -1 into 32 bits", char32, writer<long long>(-1),
+         "1: Value -1 of value is out of the range 0 to 4294967295."},
+        {"unsigned long long 2^32 into 32 bits", char32, writer<unsigned long long>(4294967296ULL),
+         "1: Value 4294967296 of value is out of the range 0 to 4294967295."},
+    };
+    for (const Case& c : cases) {
+        Variable slot(c.spec.get());
+        const std::string error = raised([&] { c.write(slot); });
+        const std::string stored = std::to_string(static_cast<unsigned long>(Access::get<char32_t>(slot)));
+        if (error == "no error") {
+            EXPECT_EQ(stored, c.expected) << c.what;
+        } else {
+            EXPECT_EQ(error, c.expected) << c.what;
+            EXPECT_EQ(stored, "0") << c.what;
+        }
+    }
+}
+
+TEST(CodeUnits, NumbersReadFromCharacterStorageAreItsUnsignedUnit) {
+    const SpecPtr char8 = characterSpec(CharacterStorage::Bits8);
+    const SpecPtr char16 = characterSpec(CharacterStorage::Bits16);
+    const SpecPtr char32 = characterSpec(CharacterStorage::Bits32);
+    struct Case {
+        SpecPtr spec;
+        char32_t unit;
+        Reader read;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {char8, 0xE9, reader<int>(), "233"},
+        {char8, 0xE9, reader<char>(), "233"},
+        {char8, 0xE9, reader<unsigned char>(), "233"},
+        {char8, 0xE9, reader<signed char>(), "1: Value 233 of value is out of the range -128 to 127."},
+        {char16, 0xFFE9, reader<int>(), "65513"},
+        {char16, 0xFFE9, reader<short>(), "1: Value 65513 of value is out of the range -32768 to 32767."},
+        {char16, 0x00E9, reader<char>(), "233"},
+        {char16, 0x0141, reader<char>(), "1: Value 321 of value is out of the range 0 to 255."},
+        {char32, 0xFFFFFFFF, reader<int>(), "1: Value 4294967295 of value is out of the range -2147483648 to 2147483647."},
+        {char32, 0xFFFFFFFF, reader<long long>(), "4294967295"},
+    };
+    for (const Case& c : cases) {
+        Variable slot(c.spec.get());
+        Access::set<char32_t>(slot, c.unit);
+        EXPECT_EQ(c.read(slot), c.expected) << c.spec->toString() << " holding " << static_cast<unsigned long>(c.unit);
+    }
+}
+
+TEST(CodeUnits, DataBoundAssignmentMovesEightBitCharactersAsLatin1) {
+    const SpecPtr char8 = characterSpec(CharacterStorage::Bits8);
+    const SpecPtr char16 = characterSpec(CharacterStorage::Bits16);
+    struct Case {
+        const char* what;
+        SpecPtr target;
+        Variable source;
+        const char* expected;  // the target's unit afterwards, or the error
+    };
+    const Case cases[] = {
+        {"U+00E9 from 16 bits into 8", char8, freeValue<char16_t>(u'\u00E9'), "233"},
+        {"U+00FF from 32 bits into 8", char8, freeValue<char32_t>(U'\u00FF'), "255"},
+        {"U+0100 from 32 bits into 8", char8, freeValue<char32_t>(U'\u0100'),
+         "1: Value 256 of value is out of the range 0 to 255."},
+        {"0xE9 from 8 bits into 16", char16, freeValue<char>(char(0xE9)), "233"},
+        {"U+10000 from 32 bits into 16", char16, freeValue<char32_t>(U'\U00010000'),
+         "1: Value 65536 of value is out of the range 0 to 65535."},
+    };
+    for (const Case& c : cases) {
+        Variable target(c.target.get());
+        const std::string error = raised([&] { target = c.source; });
+        const std::string unit = std::to_string(static_cast<unsigned long>(Access::get<char32_t>(target)));
+        EXPECT_EQ(error == "no error" ? unit : error, c.expected) << c.what;
+        EXPECT_EQ(target.specification(), c.target.get()) << c.what;
+    }
+}
+
 TEST(BooleanAccess, OneByteWhateverTheStorage) {
-    SpecPtr spec = SpecificationForBase<bool>::get();
-    boost::intrusive_ptr<RawStorageAdaptor> owner(new RawStorageAdaptor(spec.get()));
-    Variable bound;
-    Access::setVariable(bound, owner->bytes, spec.get(), owner.get());
-    Access::set<bool>(bound, true);
-    EXPECT_EQ(owner->bytes[0], 1);
-    EXPECT_EQ(owner->bytes[1], 0);
-    owner->bytes[0] = 2;  // any non-zero byte is true
-    EXPECT_TRUE(Access::get<bool>(bound));
-    Access::set<bool>(bound, false);
-    EXPECT_EQ(owner->bytes[0], 0);
+    const SpecPtr byte = SpecificationForBase<bool>::get();
+    const SpecPtr bit = DataSpecificationBuilder<1>()
+                            .setEncoding(BooleanEncoding::Binary)
+                            .setStorage(BooleanStorage::Bit)
+                            .build(DataSpecificationLevel::Access);
+    for (const SpecPtr& spec : {byte, bit}) {
+        const char* storage = BooleanStorage::toString(static_cast<BooleanStorage::type>(spec->storage()));
+        boost::intrusive_ptr<RawStorageAdaptor> owner(new RawStorageAdaptor(spec.get()));
+        owner->bytes[1] = 0xA5;
+        Variable bound;
+        Access::setVariable(bound, owner->bytes, spec.get(), owner.get());
+        Access::set<bool>(bound, true);
+        EXPECT_EQ(owner->bytes[0], 1) << storage;
+        EXPECT_EQ(owner->bytes[1], 0xA5) << storage;
+        owner->bytes[0] = 2;  // any non-zero byte is true
+        EXPECT_TRUE(Access::get<bool>(bound)) << storage;
+        owner->bytes[0] = 0;
+        owner->bytes[1] = 1;  // the byte after it is not part of the value
+        EXPECT_FALSE(Access::get<bool>(bound)) << storage;
+        Access::set<bool>(bound, true);
+        Access::set<bool>(bound, false);
+        EXPECT_EQ(owner->bytes[0], 0) << storage;
+    }
 
     Variable free;
     Access::set<bool>(free, true);
     EXPECT_EQ(free.specification(), SpecificationForBase<bool>::get());
     EXPECT_TRUE(Access::get<bool>(free));
+}
+
+TEST(BooleanAccess, OnlyTheBooleanTypeItselfIsAccepted) {
+    // Compare level has no layout to speak of, but a Boolean is one byte.
+    const SpecPtr compareLevel = DataSpecificationBuilder<1>().build(DataSpecificationLevel::Compare);
+    Variable flag(compareLevel.get());
+    Access::set<bool>(flag, true);
+    EXPECT_TRUE(Access::get<bool>(flag));
+
+    // Categories that include Boolean have no flag byte.
+    for (DataSpecification* category : {SpecificationForLogicalType<4047>::get(), SpecificationForLogicalType<4063>::get(),
+                                        SpecificationForLogicalType<15728607>::get()}) {
+        Variable value(category);
+        const std::string expected =
+            std::string("27: Provided value is a ") + category->toString() + ", but must be a Boolean.";
+        EXPECT_EQ(raised([&] { Access::set<bool>(value, true); }), expected);
+        EXPECT_EQ(raised([&] { Access::get<bool>(value); }), expected);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "tests/data/DataSpecificationTestSupport.h"
 #include "tests/data/ValueAccessTestSupport.h"
+#include "vela/data_adaptor/List.h"
 #include "vela/data_adaptor/Object.h"
 #include "vela/data/DataVisitor.h"
 #include "vela/data/Date.h"
@@ -15,6 +16,8 @@
 #include "vela/data/Guid.h"
 #include "vela/data/Interval.h"
 #include "vela/data/Time.h"
+#include "vela/data/accessors/List.h"
+#include "vela/data_store/CollectionFactory.h"
 #include "vela/data_store/transient/TransientDataStore.h"
 #include "vela/schema_provider/Attribute.h"
 
@@ -235,8 +238,14 @@ TEST(VariableClone, ValuesTheTransientStoreCannotMakeAreRefused) {
     Access::setVariable(attribute, nullptr, nullptr, count.get());
     EXPECT_EQ(raised([&] { attribute.clone(); }), "57: Cloning is not supported for \"Attribute\".");
     EXPECT_EQ(count->referenceCount(), 2);
-    Variable noAdaptor(SpecificationForBase<Edge>::get());
-    EXPECT_EQ(raised([&] { noAdaptor.clone(); }), "29: NULL this component.");
+    // Whether the kind can be cloned is asked before the missing adaptor is
+    // noticed: a Sequence never can be, a List can but needs its source.
+    Variable sequence(SpecificationForBase<Sequence>::get());
+    EXPECT_EQ(raised([&] { sequence.clone(); }), "57: Cloning is not supported for \"Sequence\".");
+    const SpecPtr listOfInt =
+        DataSpecificationBuilder<16384>().setElementSpecification(int32).build(DataSpecificationLevel::Access);
+    Variable list(listOfInt.get());
+    EXPECT_EQ(raised([&] { list.clone(); }), "29: NULL this component.");
 }
 
 // Records each call as "operation(value)".
@@ -331,13 +340,35 @@ TEST(VariableVisit, HandlesAreVisitedThroughTheirOwnAccept) {
     EXPECT_EQ(raised([&] { noList.accept(visitor); }), "29: NULL this component.");
 }
 
+TEST(VariableVisit, ACollectionIsWalkedByItsHandle) {
+    struct ListRecorder : RecordingVisitor {
+        bool visitStart(const List&) override {
+            calls.push_back("start(list)");
+            return true;
+        }
+        void visitEnd(const List&) override { calls.push_back("end(list)"); }
+    };
+    const SpecPtr listOfInt32 = DataSpecificationBuilder<16384>()
+                                    .setElementSpecification(SpecificationForBase<int>::get())
+                                    .build(DataSpecificationLevel::Access, false);
+    List numbers = createList(listOfInt32);
+    numbers.append(freeValue(1));
+    numbers.append(freeValue(2));
+    Variable holder;
+    Access::setVariable(holder, nullptr, listOfInt32.get(), numbers.adaptor());
+
+    ListRecorder visitor;
+    holder.accept(visitor);
+    EXPECT_EQ(visitor.calls, (std::vector<std::string>{"start(list)", "int32(1)", "int32(2)", "end(list)"}));
+}
+
 TEST(VariableVisit, KindsWhoseWalkComesLaterSaySo) {
-    const SpecPtr listSpec = SpecificationForBase<List>::get();
-    boost::intrusive_ptr<CountingCollection> list(new CountingCollection(listSpec.get()));
+    const SpecPtr stringSpec = SpecificationForBase<Utf8String>::get();
+    boost::intrusive_ptr<CountingCollection> adaptor(new CountingCollection(stringSpec.get()));
     Variable bound;
-    Access::setVariable(bound, nullptr, nullptr, list.get());
+    Access::setVariable(bound, nullptr, nullptr, adaptor.get());
     RecordingVisitor visitor;
-    EXPECT_EQ(raised([&] { bound.accept(visitor); }), "36: Visiting of List values is not available yet: visitor.");
+    EXPECT_EQ(raised([&] { bound.accept(visitor); }), "36: Visiting of String values is not available yet: visitor.");
 }
 
 }  // namespace

@@ -176,6 +176,34 @@ TEST_F(CollectionAssignment, ASequenceMayBeAssignedToAListOfCompatibleElements) 
     EXPECT_EQ(list->order, 42);
 }
 
+TEST_F(CollectionAssignment, ASequenceOfOtherElementsIsRefused) {
+    const SpecPtr utf8 = stringSpec(StringEncoding::Utf8);
+    struct Case {
+        const char* what;
+        SpecPtr sequence;
+    };
+    const Case cases[] = {
+        {"strings", DataSpecificationBuilder<131072>().setElementSpecification(utf8).build(DataSpecificationLevel::Access)},
+        {"reals", DataSpecificationBuilder<131072>()
+                      .setElementSpecification(SpecificationForBase<double>::get())
+                      .build(DataSpecificationLevel::Access)},
+        // Numbers in general are not all 32-bit integers.
+        {"numbers", DataSpecificationBuilder<131072>()
+                        .setElementSpecification(SpecificationForLogicalType<12>::get())
+                        .build(DataSpecificationLevel::Access)},
+        {"no element specification", DataSpecificationBuilder<131072>().build(DataSpecificationLevel::Compare)},
+    };
+    Variable target = boundTo(list.get(), listOfInt);
+    for (const Case& c : cases) {
+        boost::intrusive_ptr<RawStorageAdaptor> sequence(new RawStorageAdaptor(c.sequence.get()));
+        EXPECT_EQ(raised([&] { target = boundTo(sequence.get(), c.sequence); }),
+                  "27: Provided value is a Sequence, but must be a List<Int32>.")
+            << c.what;
+    }
+    EXPECT_EQ(list->copiesReceived, 0);
+    EXPECT_EQ(Access::currentAccessor(target), list.get());
+}
+
 TEST_F(CollectionAssignment, AnotherCollectionKindIsRefused) {
     boost::intrusive_ptr<RawStorageAdaptor> set(new RawStorageAdaptor(setOfInt.get()));
     Variable target = boundTo(list.get(), listOfInt);

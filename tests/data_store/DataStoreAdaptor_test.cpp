@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
+#include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -104,6 +108,55 @@ TEST(DataStoreAdaptorDefaults, IssuerThatKeepsTheDefaultWritesTheAddressInsteadO
     std::ostringstream out;
     store.identifierToString(&reference, out);
     EXPECT_EQ(out.str(), addressText(&reference));
+}
+
+// The place of a virtual operation in its class's table of virtual
+// functions, read from a pointer to it as the Itanium C++ ABI of g++ and
+// clang represents one: the operation's byte offset in the table, plus 1.
+template <typename Member>
+std::ptrdiff_t slotOf(Member member) {
+    static_assert(sizeof(Member) == 2 * sizeof(std::ptrdiff_t), "a pointer to a member function of this ABI");
+    std::ptrdiff_t words[2];
+    std::memcpy(words, &member, sizeof words);
+    return (words[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
+}
+
+// A store with one virtual operation of its own, which its table places
+// after every slot of the interface.
+class ExtendedStore : public CountingStore {
+public:
+    ExtendedStore() : CountingStore("Extended") {}
+    virtual int extension() const { return 0; }
+};
+
+TEST(DataStoreAdaptorInterface, VirtualOperationsStandInTheOrderOfTheInterfaceWithTheDestructorLast) {
+    using Store = vela::data_store::DataStoreAdaptor;
+    using vela::data_adaptor::Object;
+    using vela::data_adaptor::Reference;
+    const std::ptrdiff_t slots[] = {
+        slotOf(&Store::name),
+        slotOf(&Store::createObject),
+        slotOf(&Store::createReference),
+        slotOf(&Store::createScanSequence),
+        slotOf(static_cast<Object* (Store::*)(const kaId&, bool) const>(&Store::objectFor)),
+        slotOf(static_cast<Object* (Store::*)(const Reference*, bool) const>(&Store::objectFor)),
+        slotOf(&Store::isNull),
+        slotOf(&Store::isValid),
+        slotOf(static_cast<kaId (Store::*)(const Reference*) const>(&Store::oidFor)),
+        slotOf(static_cast<kaId (Store::*)(const Object*) const>(&Store::oidFor)),
+        slotOf(&Store::referenceFor),
+        slotOf(&Store::rootObject),
+        slotOf(&Store::release),
+        slotOf(&Store::isReadOnly),
+        slotOf(&Store::isTransient),
+        slotOf(&Store::supportsProperties),
+        slotOf(static_cast<void (Store::*)(const Object*, std::ostream&) const>(&Store::identifierToString)),
+        slotOf(static_cast<void (Store::*)(const Reference*, std::ostream&) const>(&Store::identifierToString)),
+    };
+    for (std::ptrdiff_t position = 0; position < static_cast<std::ptrdiff_t>(std::size(slots)); ++position)
+        EXPECT_EQ(slots[position], position) << "operation " << position;
+    // The destructor takes the two slots after them (this ABI gives it two).
+    EXPECT_EQ(slotOf(&ExtendedStore::extension), static_cast<std::ptrdiff_t>(std::size(slots)) + 2);
 }
 
 }  // namespace

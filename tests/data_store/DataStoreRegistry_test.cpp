@@ -58,8 +58,7 @@ TEST(DataStoreRegistry, StoreNamedTransientIsEnteredButNeverReturnedForThatName)
 }
 
 TEST(DataStoreRegistry, SecondStoreUnderANameDestroysTheFirst) {
-    // Counters outlive the test: the registry destroys what it still holds
-    // when the program ends.
+    // Counters outlive the test, as the stores do in the registry.
     static int firstDestroyed = 0;
     static int secondDestroyed = 0;
     auto* first = new CountingStore("Registry replaced", &firstDestroyed);
@@ -138,6 +137,32 @@ TEST(DataStoreRegistryFreshProcess, PersistentRegisteredByTheApplicationIsTheDef
         require(found != nullptr && found != own, "the plug-in's store took the name");
         require(destroyed == 1, "the replaced store was destroyed");
         require(DataStoreAdaptor::defaultPersistentDataStore() == found, "the default follows the name");
+    });
+}
+
+// How often the store of the test below has been destroyed (a plain global:
+// it is still there when the last static destructors run).
+int exitStoreDestroyed = 0;
+
+// Holds an adaptor until the very end of the process, and checks before it
+// lets the adaptor go that the adaptor's store is still there.
+struct HeldToTheEnd {
+    vela::data::Object held;
+    ~HeldToTheEnd() {
+        require(exitStoreDestroyed == 0, "the store is still there when its adaptor is released at exit");
+        held = vela::data::Object();
+    }
+};
+
+TEST(DataStoreRegistryFreshProcess, KeepsItsStoresWhileTheirAdaptorsAreReleasedAtExit) {
+    EXPECT_IN_FRESH_PROCESS({
+        // Made before the registry is first used, so destroyed after it, as
+        // an application's static handle may be.
+        static HeldToTheEnd holder;
+        auto* store = new CountingStore("Exit store", &exitStoreDestroyed);
+        DataStoreAdaptor::registerDataStore(store);
+        holder.held = vela::data::Object(new store_test::FakeObject(store));
+        require(DataStoreAdaptor::dataStoreAdaptor("Exit store") == store, "registered");
     });
 }
 

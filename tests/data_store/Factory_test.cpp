@@ -8,7 +8,13 @@
 #include "data_store/StoreTestSupport.h"
 #include "vela/data/DataSpecification.h"
 #include "vela/data/StandardSpecifications.h"
+#include "vela/data/DataSpecificationBuilder.h"
 #include "vela/data/accessors/Object.h"
+#include "vela/data/accessors/Reference.h"
+#include "vela/data_adaptor/List.h"
+#include "vela/data_adaptor/Map.h"
+#include "vela/data_adaptor/Reference.h"
+#include "vela/data_adaptor/Set.h"
 #include "vela/data_store/Factory.h"
 #include "vela/data_store/FactoryAdaptors.h"
 #include "vela/data_store/PersistentStoreLoading.h"
@@ -49,12 +55,18 @@ TEST(Factory, TransientObjectOfANullSpecificationIsRefused) {
                  "NULL data specification.");
 }
 
-TEST(Factory, TransientObjectsSayTheyAreNotAvailableYet) {
+TEST(Factory, TransientObjectsAreMadeInTheTransientStore) {
     const Class unactivated = vela::data::ClassBuilder("storeTest.Factory").build();
-    expectReport([&] { vela::data::createTransientObject(unactivated); }, 36,
-                 "createObject: transient objects are not available yet.");
-    expectReport([] { vela::data::createTransientObject(shared(SpecificationForBase<Object>::get())); }, 36,
-                 "createTransientObject: transient objects are not available yet.");
+    const Object byClass = vela::data::createTransientObject(unactivated);
+    ASSERT_TRUE(byClass);
+    EXPECT_EQ(byClass.adaptor()->dataStoreAdaptor(), vela::data_store::DataStoreAdaptor::transientDataStore());
+    const Object bySpecification = vela::data::createTransientObject(shared(unactivated.objectSpecification()));
+    ASSERT_TRUE(bySpecification);
+    EXPECT_EQ(bySpecification.adaptor()->dataStoreAdaptor(), byClass.adaptor()->dataStoreAdaptor());
+    EXPECT_NE(bySpecification.adaptor(), byClass.adaptor());
+    // A specification that names no class makes no object.
+    expectReport([] { vela::data::createTransientObject(shared(SpecificationForBase<Object>::get())); }, 29,
+                 "NULL Class component.");
 }
 
 TEST(Factory, PersistentObjectOfAnUnknownClassNumberIsRefused) {
@@ -82,9 +94,12 @@ TEST(Factory, ReferenceIsMadeByTheObjectsOwnStore) {
     const Object ofOwnStore(new FakeObject(&own));
     EXPECT_EQ(details::createReference(ofOwnStore, true), nullptr);
 
-    const Object transient(new FakeObject(vela::data_store::DataStoreAdaptor::transientDataStore()));
-    expectReport([&] { details::createReference(transient, false); }, 36,
-                 "createReference: transient references are not available yet.");
+    const Object transient = vela::data::createTransientObject(vela::data::ClassBuilder("storeTest.Target").build());
+    const vela::data::Reference reference = vela::data::createReference(transient, false);
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(reference.adaptor()->dataStoreAdaptor(), transient.adaptor()->dataStoreAdaptor());
+    EXPECT_EQ(reference.referencedObject().adaptor(), transient.adaptor());
+    expectReport([] { vela::data::createReference(Object(), false); }, 29, "NULL Object component.");
 
     const Object storeless(new FakeObject(nullptr));
     expectReport([&] { details::createReference(storeless, false); }, 36, "Object without data store: object.");
@@ -110,11 +125,28 @@ TEST(Factory, CollectionsMustBeOfExactlyTheirLogicalType) {
         {list, nullptr, 42, "NULL data specification."},
         {set, nullptr, 42, "NULL data specification."},
         {map, nullptr, 42, "NULL data specification."},
-        {list, SpecificationForLogicalType<16384>::get(), 36, "createList: transient lists are not available yet."},
-        {set, SpecificationForLogicalType<32768>::get(), 36, "createSet: transient sets are not available yet."},
-        {map, SpecificationForLogicalType<65536>::get(), 36, "createMap: transient maps are not available yet."},
     };
     for (const Case& c : cases) expectReport([&] { c.make(c.spec); }, c.number, c.message);
+}
+
+TEST(Factory, CollectionsAreMadeInTheTransientStoreWithTheirSpecification) {
+    const auto int32 = shared(SpecificationForBase<int>::get());
+    const auto listSpec = vela::data::DataSpecificationBuilder<16384>().setElementSpecification(int32).build(
+        vela::data::DataSpecificationLevel::Access);
+    const auto setSpec = vela::data::DataSpecificationBuilder<32768>().setElementSpecification(int32).build(
+        vela::data::DataSpecificationLevel::Access);
+    const auto mapSpec = vela::data::DataSpecificationBuilder<65536>()
+                             .setKeySpecification(int32)
+                             .setElementSpecification(int32)
+                             .build(vela::data::DataSpecificationLevel::Access);
+    const vela::data::Accessor list(details::createList(listSpec.get()));
+    const vela::data::Accessor set(details::createSet(setSpec.get()));
+    const vela::data::Accessor map(details::createMap(mapSpec.get()));
+    EXPECT_EQ(list.specification(), listSpec.get());
+    EXPECT_EQ(set.specification(), setSpec.get());
+    EXPECT_EQ(map.specification(), mapSpec.get());
+    for (const vela::data::Accessor* made : {&list, &set, &map})
+        EXPECT_EQ(made->adaptor()->dataStoreAdaptor(), vela::data_store::DataStoreAdaptor::transientDataStore());
 }
 
 TEST(Factory, StringsEdgesAndWalksSayTheyAreNotAvailableYet) {
@@ -134,13 +166,67 @@ TEST(Factory, StringsEdgesAndWalksSayTheyAreNotAvailableYet) {
     for (const Case& c : cases) expectReport(c.make, 36, c.message);
 }
 
+// A store that answers the lookups by identifier with adaptors and
+// identifiers of its own, and remembers what it was asked.
+class AnsweringStore : public CountingStore {
+public:
+    using CountingStore::CountingStore;
+
+    mutable int asked = 0;
+    mutable kaId askedId;
+    mutable bool askedFlag = false;
+    mutable const vela::data_adaptor::Adaptor* askedAbout = nullptr;
+
+    using CountingStore::objectFor;
+    vela::data_adaptor::Object* objectFor(const kaId& id, bool flag) const override {
+        ++asked;
+        askedId = id;
+        askedFlag = flag;
+        return new FakeObject(this, 7);
+    }
+    vela::data_adaptor::Reference* referenceFor(const kaId& id) const override {
+        ++asked;
+        askedId = id;
+        return new store_test::FakeReference(this);
+    }
+    kaId oidFor(const vela::data_adaptor::Object* object) const override {
+        ++asked;
+        askedAbout = object;
+        return kaId(0, 0, 0, 42);
+    }
+    kaId oidFor(const vela::data_adaptor::Reference* reference) const override {
+        ++asked;
+        askedAbout = reference;
+        return kaId(0, 0, 0, 43);
+    }
+};
+
 TEST(Factory, LookupsByIdentifierAskThePersistentStore) {
-    const Object none = vela::data::objectFor(kaId(0, 0, 0, 99), false);
-    EXPECT_FALSE(none);
-    EXPECT_EQ(details::referenceFor(kaId(0, 0, 0, 99)), nullptr);
-    const Object foreign(new FakeObject(nullptr));
-    EXPECT_TRUE(vela::data::oidFor(foreign).isNull());
-    EXPECT_NE(test_seam::persistentLibraryLoadAttempts(), 0);
+    EXPECT_IN_FRESH_PROCESS({
+        // Registered as "Persistent" before anything is looked up, it is the
+        // persistent store, and the plug-in is not needed.
+        auto* store = new AnsweringStore("Persistent");
+        vela::data_store::DataStoreAdaptor::registerDataStore(store);
+
+        const Object found = vela::data::objectFor(kaId(0, 0, 0, 99), true);
+        require(found && found.adaptor()->dataStoreAdaptor() == store, "objectFor answers the store's object");
+        require(store->askedId == kaId(0, 0, 0, 99) && store->askedFlag, "objectFor passes the identifier and flag");
+
+        const vela::data::Accessor reference(details::referenceFor(kaId(0, 0, 0, 98)));
+        require(reference && reference.adaptor()->dataStoreAdaptor() == store,
+                "referenceFor answers the store's reference");
+        require(store->askedId == kaId(0, 0, 0, 98), "referenceFor passes the identifier");
+
+        const Object foreign(new FakeObject(nullptr));
+        require(vela::data::oidFor(foreign) == kaId(0, 0, 0, 42), "oidFor(Object) answers the store's identifier");
+        require(store->askedAbout == foreign.adaptor(), "oidFor(Object) passes the object");
+        store_test::FakeReference held;
+        require(details::oidFor(&held) == kaId(0, 0, 0, 43), "oidFor(Reference) answers the store's identifier");
+        require(store->askedAbout == &held, "oidFor(Reference) passes the reference");
+
+        require(store->asked == 4, "each lookup asked the store once");
+        require(test_seam::persistentLibraryLoadAttempts() == 0, "the plug-in was not loaded");
+    });
 }
 
 TEST(FactoryFreshProcess, WithoutAPersistentStoreAfterTheLoadTheFactoriesReportInsteadOfCallingThroughNull) {

@@ -140,16 +140,15 @@ TEST(PersistentDataStorePlugIn, AcceptsObjectsOfActivatedClassesOnly) {
 
     const vela::data::Class activated = vela::data::ClassBuilder("pluginTest.Activated").build();
     vela::schema_provider::SchemaProvider::transientProvider()->activateClass(activated);
-    expectReport([&] { store.createObject(activated, nullptr); }, 36,
-                 "createObject: persistent objects are not available yet.");
+    const vela::data::Object object(store.createObject(activated, nullptr));
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object.adaptor()->dataStoreAdaptor(), &store);
     expectReport([&] { store.createReference(vela::data::Object(), false); }, 29, "NULL Object component.");
 }
 
 TEST(PersistentDataStorePlugIn, ScanNeedsAClassName) {
     const DataStoreAdaptor& store = persistentStore();
     expectReport([&] { store.createScanSequence(0, nullptr); }, 36, "Null argument: className.");
-    expectReport([&] { store.createScanSequence(0, "pluginTest.Activated"); }, 36,
-                 "createScanSequence: scan sequences are not available yet.");
 }
 
 // An object of the persistent store that records its destruction.

@@ -95,8 +95,10 @@ TEST(LookupClass, AnUnresolvedLazyClassOrdersByNameOrNumber) {
     EXPECT_LT(byName.adaptor()->compare(*defined.adaptor()), 0);
     EXPECT_EQ(byNumber.adaptor()->compare(*defined.adaptor()),
               static_cast<int>(0xF7FFFF00u - defined.classNumber()));
+    // An attribute orders before every class, seen from either side.
     Class withAttribute = defineClass("lazy.order.WithAttribute", {"a"});
-    EXPECT_EQ(byName.adaptor()->compare(*withAttribute.attribute(0).adaptor()), -1);
+    EXPECT_EQ(byName.adaptor()->compare(*withAttribute.attribute(0).adaptor()), 1);
+    EXPECT_EQ(withAttribute.attribute(0).adaptor()->compare(*byName.adaptor()), -1);
     expectReport([&] { lookupClass(0u, true).adaptor()->compare(*defined.adaptor()); }, 23,
                  "Cannot create object of a null class.");
 }

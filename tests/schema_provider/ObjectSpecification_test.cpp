@@ -35,6 +35,32 @@ TEST(ObjectSpecification, AnActivatedClassHasOneSharedSpecification) {
     EXPECT_EQ(vela::data::lookupClass(person.classNumber(), true).objectSpecification(), first);
 }
 
+TEST(ObjectSpecification, AStandInForANumberKeepsItsSpecificationFromTheClassThatGetsTheNumber) {
+    // The number that the next class activated in the transient provider gets.
+    const unsigned next = activateTransient(uniqueName("objects.Before")).classNumber() + 1;
+    Class standIn = vela::data::lookupClass(next, true);
+    DataSpecification* ofStandIn = standIn.objectSpecification();
+    ASSERT_NE(ofStandIn, nullptr);
+
+    Class arriving = activateTransient(uniqueName("objects.Arriving"), {"a"});
+    ASSERT_EQ(arriving.classNumber(), next);
+    DataSpecification* ofArriving = arriving.objectSpecification();
+    EXPECT_NE(ofArriving, ofStandIn);
+    EXPECT_EQ(objectFacetOf(ofArriving)->objectClass().adaptor(), arriving.adaptor());
+    // Once the class is there, the lazy handle finds it and its specification.
+    EXPECT_EQ(standIn.objectSpecification(), ofArriving);
+    EXPECT_EQ(standIn.adaptor(), arriving.adaptor());
+}
+
+TEST(ObjectSpecification, ADeletedClassKeepsTheSpecificationItHadWhenActivated) {
+    const std::string name = uniqueName("objects.Deleted");
+    Class doomed = activateTransient(name);
+    DataSpecification* whileActivated = doomed.objectSpecification();
+    SchemaProvider::transientProvider()->deleteClass(name.c_str());
+    EXPECT_EQ(doomed.objectSpecification(), whileActivated);
+    EXPECT_EQ(vela::data::lookupClass(doomed.classNumber()).objectSpecification(), whileActivated);
+}
+
 TEST(ObjectSpecification, ThreadsThatMissTogetherShareOneSpecification) {
     Class shared = activateTransient(uniqueName("objects.Shared"));
     std::vector<DataSpecification*> seen(8, nullptr);

@@ -16,6 +16,7 @@
 #include "vela/data_adaptor/Sequence.h"
 #include "vela/schema_provider/Attribute.h"
 #include "vela/schema_provider/ClassStatus.h"
+#include "vela/schema_provider/LookupClass.h"
 #include "vela/schema_provider/Property.h"
 
 using vela::data::Attribute;
@@ -257,9 +258,31 @@ TEST(ClassAdaptor, OrdersClassesByName) {
     EXPECT_TRUE(alpha.adaptor()->equals(*alpha.adaptor()));
     EXPECT_STREQ(alpha.adaptor()->typeName(), "vela::data_adaptor::Class");
     EXPECT_EQ(alpha.specification(), vela::data::SpecificationForBase<Class>::get());
-    // An attribute is not a class: it orders after every class.
-    Class withAttribute = defineClass("handles.withAttribute", {"a"});
-    EXPECT_EQ(alpha.adaptor()->compare(*withAttribute.attribute(0).adaptor()), -1);
+}
+
+TEST(SchemaAdaptors, OrderTheSameWaySeenFromEitherSide) {
+    Class someClass = defineClass("handles.order.Class", {"a"});
+    Class lazy = vela::data::lookupClass(uniqueName("handles.order.Lazy").c_str(), false, nullptr, true);
+    Attribute attribute = someClass.attribute(0);
+    Property property(vela::schema_provider::SchemaProvider::transientProvider()->findOrAddProperty(
+        uniqueName("handles.order.property").c_str(), int32().get()));
+    // By logical type: Property (0x200000), Attribute (0x400000), Class
+    // (0x800000).
+    struct Case {
+        const vela::data_adaptor::Adaptor* left;
+        const vela::data_adaptor::Adaptor* right;
+        int order;
+    };
+    const Case cases[] = {
+        {attribute.adaptor(), someClass.adaptor(), -1}, {property.adaptor(), someClass.adaptor(), -1},
+        {attribute.adaptor(), lazy.adaptor(), -1},      {property.adaptor(), lazy.adaptor(), -1},
+        {property.adaptor(), attribute.adaptor(), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.left->className()) + " against " + c.right->className());
+        EXPECT_EQ(c.left->compare(*c.right), c.order);
+        EXPECT_EQ(c.right->compare(*c.left), -c.order);
+    }
 }
 
 TEST(ClassHandle, CopiesShareTheAdaptorAndCountIt) {

@@ -13,6 +13,7 @@
 #include "vela/data_adaptor/Class.h"
 #include "vela/data_adaptor/Sequence.h"
 #include "vela/data_store/DataStoreAdaptor.h"
+#include "vela/data_store/PersistentStoreLoading.h"
 #include "vela/platform/DynamicLibrary.h"
 #include "vela/schema_provider/Attribute.h"
 #include "vela/schema_provider/LookupClass.h"
@@ -224,6 +225,85 @@ TEST(ProviderRegistry, RegistrationAndLookupsAreSafeTogether) {
             Class found = lookupClass(("race.Class" + std::to_string(number)).c_str());
             require(found && found.provider() == probe, "the class of " + name);
         }
+    });
+}
+
+// A provider whose store is not there.
+class StorelessProvider : public ProbeProvider {
+public:
+    using ProbeProvider::ProbeProvider;
+    const vela::data_store::DataStoreAdaptor* dataStore() const override { return nullptr; }
+};
+
+TEST(SchemaProvider, AProviderWithoutAStoreAnswersAsTransientAndItsLazyHandlesBelongToNoStore) {
+    StorelessProvider provider("storeless.Provider", 8);
+    EXPECT_TRUE(provider.isTransient());
+    // The stand-in belongs to no store: it is deleted, not handed to a
+    // store, when the handle takes the class in (the sanitizer run watches).
+    Class lazy = lookupClass("storeless.Class", false, &provider, true);
+    EXPECT_EQ(lazy.adaptor()->dataStoreAdaptor(), nullptr);
+    EXPECT_EQ(lazy.provider(), &provider);
+    Class defined = defineClass("storeless.Class");
+    provider.activateClass(defined);
+    EXPECT_EQ(lazy.classNumber(), defined.classNumber());
+    EXPECT_EQ(lazy.adaptor(), defined.adaptor());
+}
+
+TEST(SchemaModelProvider, ItsProviderWithoutARegisteredStoreAnswersAsTransient) {
+    EXPECT_IN_FRESH_PROCESS({
+        // A library that loads but registers no store in place of the
+        // persistent store's plug-in.
+        vela::data_store::test_seam::setPersistentLibraryFileName("libm.so.6");
+        SchemaProvider* persistent = SchemaProvider::defaultPersistentProvider();
+        require(persistent != nullptr, "the schema plug-in registered its provider");
+        require(persistent->dataStore() == nullptr, "no store was registered");
+        require(persistent->isTransient(), "a provider without a store answers as transient");
+        Class lazy = lookupClass("storeless.Persistent", false, persistent, true);
+        require(lazy.adaptor()->dataStoreAdaptor() == nullptr, "its lazy handles belong to no store");
+        Class defined = defineClass("storeless.Persistent");
+        persistent->activateClass(defined);
+        require(lazy.classNumber() == defined.classNumber(), "and resolve");
+    });
+}
+
+// Whether the provider of the test below has been destroyed (a plain global:
+// it is still there when the last static destructors run).
+bool exitProviderDestroyed = false;
+
+class WatchedProvider : public ProbeProvider {
+public:
+    using ProbeProvider::ProbeProvider;
+    ~WatchedProvider() override { exitProviderDestroyed = true; }
+};
+
+// Holds class handles until the very end of the process, and checks before
+// it lets them go that the providers they ask are still there.
+struct HeldToTheEnd {
+    Class lazyInProvider;
+    Class lazyInPersistent;
+    ~HeldToTheEnd() {
+        require(!exitProviderDestroyed, "the provider is still there when its classes are released at exit");
+        require(lazyInProvider.classNumber() == 0x70000000u, "a lazy handle still finds its class at exit");
+        lazyInProvider = Class();
+        lazyInPersistent = Class();
+    }
+};
+
+TEST(ProviderRegistry, KeepsItsProvidersWhileTheirClassesAreReleasedAtExit) {
+    EXPECT_IN_FRESH_PROCESS({
+        // Made before the registries are first used, so destroyed after
+        // them, as an application's static handles may be.
+        static HeldToTheEnd holder;
+        auto* provider = new WatchedProvider("exit.Provider", 7);
+        SchemaProvider::registerProvider(provider);
+        provider->activateClass(defineClass("exit.Kept"));
+        holder.lazyInProvider = lookupClass("exit.Kept", false, provider, true);
+        // Unresolved, it belongs to the persistent store until the end.
+        holder.lazyInPersistent =
+            lookupClass("exit.NeverDefined", false, SchemaProvider::defaultPersistentProvider(), true);
+        require(holder.lazyInPersistent.adaptor()->dataStoreAdaptor() ==
+                    vela::data_store::DataStoreAdaptor::defaultPersistentDataStore(),
+                "the stand-in belongs to the persistent store");
     });
 }
 

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -94,6 +98,25 @@ inline void requireReport(const std::function<void()>& action, int number, const
         return;
     }
     require(false, "nothing was reported; expected \"" + message + "\"");
+}
+
+// For checks inside a fresh process: runs `body` on a thread of its own and
+// waits for it at most `limit`; a body that has not finished by then (a
+// deadlock, an endless walk) ends the process with `what`. An exception from
+// the body is raised again here.
+inline void finishWithin(std::chrono::seconds limit, const std::string& what, std::function<void()> body) {
+    auto finished = std::make_shared<std::promise<void>>();
+    std::future<void> done = finished->get_future();
+    std::thread([finished, body] {
+        try {
+            body();
+            finished->set_value();
+        } catch (...) {
+            finished->set_exception(std::current_exception());
+        }
+    }).detach();
+    if (done.wait_for(limit) != std::future_status::ready) require(false, what + " did not finish");
+    done.get();
 }
 
 }  // namespace schema_test

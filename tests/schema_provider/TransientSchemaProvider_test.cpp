@@ -19,6 +19,7 @@
 #include "vela/schema_provider/LookupClass.h"
 #include "vela/schema_provider/Property.h"
 #include "vela/schema_provider/transient/TransientClass.h"
+#include "vela/schema_provider/transient/TransientSchemaProvider.h"
 
 using vela::data::Attribute;
 using vela::data::Class;
@@ -311,24 +312,110 @@ TEST(TransientClass, IsKindOfEndsOnACircleOfSuperclasses) {
     EXPECT_FALSE(looping.isKindOf(selfish));
 }
 
-TEST(TransientClass, SetEqualToCopiesAnotherClass) {
-    Class source = activateTransient(uniqueName("copy.Source"), {"a", "b"}, "copy.Base");
+TEST(TransientClass, SetEqualToCopiesAnUnnumberedClassIntoAnUnactivatedOne) {
+    Class source = defineClass(uniqueName("copy.Source"), {"a", "b"}, "copy.Base");
     Class target = defineClass("copy.Target", {"z"});
     target.setEqualTo(source);
     EXPECT_STREQ(target.name(), source.name());
     EXPECT_STREQ(target.superclassName(), "copy.Base");
-    EXPECT_EQ(target.classNumber(), source.classNumber());
+    EXPECT_EQ(target.status(), ClassStatus::Unactivated);
+    EXPECT_EQ(target.classNumber(), 0u);
     ASSERT_EQ(target.numberOfAttributes(), 2u);
     EXPECT_STREQ(target.attribute(1).name(), "b");
     EXPECT_EQ(target.attribute(1).id(), 2u);
-    EXPECT_EQ(target.attribute(1).declaringClassId(), source.classNumber());
+    EXPECT_NE(target.attribute(1).adaptor(), source.attribute(1).adaptor());
     EXPECT_FALSE(target.lookupAttribute("z"));
+    // The copy is a class of its own: activated, it gets a number of its own.
+    transient().activateClass(target);
+    EXPECT_EQ(target.status(), ClassStatus::Activated);
+    EXPECT_EQ(target.attribute(1).declaringClassId(), target.classNumber());
+    EXPECT_EQ(source.status(), ClassStatus::Unactivated);
+}
+
+TEST(TransientClass, SetEqualToRefusesWhatWouldLeaveTheProviderWrong) {
+    const std::string name = uniqueName("copy.Activated");
+    Class activated = activateTransient(name, {"a"});
+    const unsigned number = activated.classNumber();
+    const std::string deletedName = uniqueName("copy.Deleted");
+    Class deleted = activateTransient(deletedName);
+    transient().deleteClass(deletedName.c_str());
+    Class unnumbered = defineClass(uniqueName("copy.Unnumbered"), {"b"});
+    Class target = defineClass("copy.Target", {"z"});
+
+    const std::string numbered = "A class numbered by a provider cannot be copied into another class: other.";
+    struct Case {
+        std::function<void()> copy;
+        int number;
+        std::string text;
+    };
+    const Case cases[] = {
+        // A class that a provider files by name and number is not overwritten,
+        {[&] { activated.setEqualTo(unnumbered); }, 38, "Cannot represent an activated class."},
+        {[&] { deleted.setEqualTo(unnumbered); }, 38, "Cannot represent an activated class."},
+        // and a number is never given to a second class.
+        {[&] { target.setEqualTo(activated); }, 36, numbered},
+        {[&] { target.setEqualTo(deleted); }, 36, numbered},
+        {[&] { target.setEqualTo(lookupClass(0xF7FFFF10u, true)); }, 23, "Cannot create object of a null class."},
+    };
+    for (const Case& c : cases) expectReport(c.copy, c.number, c.text);
+
+    EXPECT_EQ(std::string(activated.name()), name);
+    EXPECT_EQ(activated.classNumber(), number);
+    EXPECT_STREQ(activated.attribute(0).name(), "a");
+    EXPECT_EQ(transient().lookupClass(name.c_str(), false).adaptor(), activated.adaptor());
+    EXPECT_EQ(transient().lookupClass(number).adaptor(), activated.adaptor());
+    EXPECT_STREQ(target.name(), "copy.Target");
+    EXPECT_EQ(target.classNumber(), 0u);
+    EXPECT_TRUE(target.lookupAttribute("z"));
 
     Class withAttribute = defineClass("copy.WithAttribute", {"a"});
     expectReport([&] { target.adaptor()->setEqualTo(*withAttribute.attribute(0).adaptor()); }, 27,
                  "Provided value is a Attribute, but must be a Class.");
     expectReport([&] { withAttribute.attribute(0).setEqualTo(target.attribute(0)); }, 36,
                  "The attribute of a class cannot be overwritten: other.");
+}
+
+// An in-memory provider of schema `schemaNumber` whose counter starts at
+// `firstNumber`.
+class NumberedProvider : public vela::schema_provider::transient::TransientSchemaProvider {
+public:
+    NumberedProvider(unsigned firstNumber, unsigned schemaNumber)
+        : TransientSchemaProvider(firstNumber), schemaNumber_(schemaNumber) {}
+    const char* name() const override { return "numbers.Provider"; }
+    unsigned schemaNumber() const override { return schemaNumber_; }
+
+private:
+    unsigned schemaNumber_;
+};
+
+TEST(TransientSchemaProvider, ReportsWhenTheNumbersOfItsSchemaAreUsedUp) {
+    struct Case {
+        unsigned lastNumber;
+        unsigned schemaNumber;
+        std::string text;
+    };
+    const Case cases[] = {
+        {0x1FFFFFFFu, 1, "The class numbers of schema 1 are used up: numbers.Provider"},
+        {0xFFFFFFFFu, 15, "The class numbers of schema 15 are used up: numbers.Provider"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        NumberedProvider provider(c.lastNumber, c.schemaNumber);
+        // A property would take the number after the last: refused.
+        expectReport([&] { provider.findOrAddProperty("numbers.p", int32().get()); }, 3, c.text);
+        Class last = defineClass("numbers.Last");
+        provider.activateClass(last);
+        EXPECT_EQ(last.classNumber(), c.lastNumber);
+
+        Class beyond = defineClass("numbers.Beyond", {"a"});
+        expectReport([&] { provider.activateClass(beyond); }, 3, c.text);
+        EXPECT_EQ(beyond.status(), ClassStatus::Unactivated);
+        EXPECT_EQ(beyond.classNumber(), 0u);
+        EXPECT_EQ(beyond.attribute(0).declaringClassId(), 0u);
+        EXPECT_FALSE(provider.lookupClass("numbers.Beyond", false));
+        EXPECT_EQ(provider.lookupClass(c.lastNumber).adaptor(), last.adaptor());
+        expectReport([&] { provider.findOrAddProperty("numbers.p", int32().get()); }, 3, c.text);
+    }
 }
 
 }  // namespace

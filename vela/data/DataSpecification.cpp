@@ -5,6 +5,7 @@
 #include <string>
 
 #include "vela/data/DataSpecificationFacets.h"
+#include "vela/data_adaptor/Class.h"
 
 namespace vela {
 namespace data {
@@ -43,6 +44,27 @@ const DataSpecification* keyOf(const MapFacet* facet) { return facet ? facet->ke
 
 const DataSpecification* elementOf(const SequenceableFacet* facet) {
     return facet ? facet->elementSpecification() : nullptr;
+}
+
+// The class a handle stands for: a lazy stand-in is looked up now, and one
+// whose class cannot be found (yet) gives an empty handle, as a lookup that
+// finds nothing leaves the class empty.
+Class foundClass(const Class& handle) {
+    data_adaptor::Class* adaptor = handle.adaptor();
+    if (adaptor->isResolved()) return handle;
+    // resolve() hands the class over without a reference: the new handle
+    // takes the one it needs.
+    return Class(adaptor->resolve());
+}
+
+// Two stand-ins that name the same class (by name or number) stand for one
+// class even while it cannot be found.
+bool nameTheSameClass(const Class& a, const Class& b) {
+    data_adaptor::Class* mine = a.adaptor();
+    data_adaptor::Class* theirs = b.adaptor();
+    if (mine == theirs) return true;
+    if (mine->isResolved() || theirs->isResolved()) return false;
+    return mine->compare(*theirs) == 0;
 }
 
 std::string typeText(const DataSpecification& spec) {
@@ -188,12 +210,18 @@ bool DataSpecification::isCompatibleWith(const DataSpecification& required, bool
     if (!liesWithin(mine, LogicalType::ObjectOrReference) || !objectOrReferenceFacet_ ||
         !objectOrReferenceFacet_->hasClass_)
         return false;
-    const Class requiredClass = required.objectOrReferenceFacet_->associatedClass();
-    const Class myClass = objectOrReferenceFacet_->associatedClass();
-    // isKindOf resolves this copy of the class: hand what it found back.
-    const bool kind = myClass.isKindOf(requiredClass);
+    const Class requiredNamed = required.objectOrReferenceFacet_->associatedClass();
+    const Class myNamed = objectOrReferenceFacet_->associatedClass();
+    const Class requiredClass = foundClass(requiredNamed);
+    const Class myClass = foundClass(myNamed);
+    // A class that cannot be found is no class: this side then cannot show
+    // the class asked for, and nothing can be shown to be of a required class
+    // that is not there, unless both name the very same class.
+    if (!requiredClass || !myClass) return nameTheSameClass(myNamed, requiredNamed);
+    // Hand what the lookups found back to the facets, so that they look once.
     objectOrReferenceFacet_->keepResolved(myClass);
-    return kind;
+    required.objectOrReferenceFacet_->keepResolved(requiredClass);
+    return myClass.isKindOf(requiredClass);
 }
 
 const char* DataSpecification::toString() const {

@@ -10,9 +10,10 @@
 // (boost::intrusive_ptr<DataSpecification>). They are made only by the
 // builders (DataSpecificationBuilder.h), which also make the long-lived
 // standard ones (StandardSpecifications.h), and by the library's own readers
-// through details::DataSpecificationFactory. A specification may be used by
-// many threads at once; the only thing that changes after construction is
-// the cached text of toString(), which is computed once under a lock.
+// (through an internal factory, not open to applications). A specification
+// may be used by many threads at once; the only thing that changes after
+// construction is the cached text of toString(), which is computed once
+// under a lock.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
@@ -72,8 +73,9 @@ public:
     // `required`; keys and elements that `required` names are matched
     // (without the class test); and, when `checkClass` is true and
     // `required` names a class, this one's class is that class or derives
-    // from it. Encoding, storage and level are not compared. Errors of the
-    // class lookups (Class::isKindOf) pass through.
+    // from it. Encoding, storage and level are not compared. A class named
+    // by name or number that cannot be found counts as no class: the answer
+    // is false (unless both sides name the very same class), never an error.
     bool isCompatibleWith(const DataSpecification& required, bool checkClass) const;
 
     // The text form: "Int32", "UInt64", "Float64", "Decimal", "Char16",

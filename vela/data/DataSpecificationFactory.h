@@ -3,8 +3,12 @@
 //
 // The builders use it once their checks have passed; the library's readers
 // use it to rebuild a specification that was written out earlier, which must
-// come back as it was even where a builder would refuse it. Applications make
-// specifications with the builders (DataSpecificationBuilder.h) instead.
+// come back as it was even where a builder would refuse it. It is internal to
+// the library and not exported: a specification made around the builders
+// skips their checks (an Access-level category, a list without element
+// specification, a collection that does not fit its registered kind) and may
+// be immortal, so applications, plug-ins and tests make specifications with
+// the builders (DataSpecificationBuilder.h).
 //
 // Every specification pointer handed in gains one reference, held by the
 // facet. Facets come back owned by a unique_ptr and are handed to create(),
@@ -17,7 +21,6 @@
 
 #include "vela/data/DataSpecification.h"
 #include "vela/data/LogicalType.h"
-#include "vela/platform/Export.h"
 
 namespace vela {
 namespace data {
@@ -27,7 +30,7 @@ class DataSpecificationFacet;
 
 namespace details {
 
-class VELA_API DataSpecificationFactory {
+class DataSpecificationFactory {
 public:
     // `immortal` is true only for specifications that must outlive every
     // user (the standard ones).

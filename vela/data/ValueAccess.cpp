@@ -18,7 +18,9 @@ namespace details {
 
 namespace {
 
-bool acceptsBoolean(LogicalType::type type) { return (type & LogicalType::Boolean) != 0; }
+// bool: exactly Boolean. A category that merely includes Boolean (Basic,
+// Simple) has no byte that a flag could be read from or written to.
+bool acceptsBoolean(LogicalType::type type) { return type == LogicalType::Boolean; }
 
 // The integers and `char`: any type with the Integer bit, or exactly Character.
 bool acceptsInteger(LogicalType::type type) {
@@ -38,7 +40,7 @@ T getInteger(const Variable& variable, bool noCheck) {
     if (spec == nullptr) return T(0);
     if (!noCheck && !acceptsInteger(spec->logicalType()))
         ValueAccess::Internals::reportIncompatible(variable, SpecificationForBase<T>::get());
-    return readInteger<T>(ValueAccess::Internals::readAddress(variable), spec->storage());
+    return readWhole<T>(ValueAccess::Internals::readAddress(variable), *spec);
 }
 
 template <class T>
@@ -47,7 +49,7 @@ void setInteger(Variable& variable, T value) {
     const bool accepted = spec != nullptr && acceptsInteger(spec->logicalType());
     ValueAccess::Internals::write(variable, accepted, &SpecificationForBase<T>::get,
                                   [value](void* address, const DataSpecification& layout) {
-                                      writeInteger(address, layout.storage(), value);
+                                      writeWhole(address, layout, value);
                                   });
 }
 
@@ -57,7 +59,7 @@ T getCodeUnit(const Variable& variable, bool noCheck) {
     if (spec == nullptr) return T(0);
     if (!noCheck && !acceptsCodeUnit(spec->logicalType()))
         ValueAccess::Internals::reportIncompatible(variable, SpecificationForBase<T>::get());
-    return readCodeUnit<T>(ValueAccess::Internals::readAddress(variable), spec->storage());
+    return readWhole<T>(ValueAccess::Internals::readAddress(variable), *spec);
 }
 
 template <class T>
@@ -66,7 +68,7 @@ void setCodeUnit(Variable& variable, T value) {
     const bool accepted = spec != nullptr && acceptsCodeUnit(spec->logicalType());
     ValueAccess::Internals::write(variable, accepted, &SpecificationForBase<T>::get,
                                   [value](void* address, const DataSpecification& layout) {
-                                      writeInteger(address, layout.storage(), value);
+                                      writeWhole(address, layout, value);
                                   });
 }
 

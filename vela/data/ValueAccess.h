@@ -23,6 +23,15 @@
 // is not an error: it gives the type's default (0, false, the null decimal,
 // the default date, an empty handle).
 //
+// Characters are unsigned code units. Character storage of 8, 16 or 32 bits
+// holds 0..255, 0..65535 or 0..4294967295, and a number or code unit written
+// into it must lie in that range. `char`, the type of 8-bit characters, moves
+// the Latin-1 code unit 0..255 into and out of every storage, so an 8-bit
+// 0xE9 is U+00E9 whether it is read as char, char32_t or int. Code units are
+// read like the unsigned integers of their width: a char16_t read from 32
+// bits holding U+1F600 raises the range error 0..65535, it does not drop the
+// high bits.
+//
 // Typed access of Basic values allocates nothing; it branches only on the
 // specification's logical type, encoding and storage, and asks the adaptor of
 // an attribute-bound Variable for the value's address once per access.
@@ -117,7 +126,7 @@ public:
     //  - Unless `noCheck`, the logical type must accept T, else
     //    DataError::IncompatibleValue (the Variable's specification text, then
     //    T's standard specification text):
-    //      bool: Boolean; char, signed char and the other integers: the
+    //      bool: exactly Boolean; char, signed char and the other integers: the
     //      Integer bit or exactly Character; char16_t, char32_t: the Character
     //      bit or exactly Integer; float, double, DotNetDecimal: the Real bit;
     //      the date and time types and Guid: their own bit; ByteString:
@@ -142,7 +151,14 @@ public:
     //    change events are raised before and after the write. Narrowing that
     //    does not fit raises the out-of-range error (a double outside the
     //    single-precision range included), a null decimal written as a float
-    //    reports DataError::NullValue, and nothing is stored.
+    //    reports DataError::NullValue, and nothing is stored. A layout that
+    //    cannot hold the value (an Integer or Character of another width, a
+    //    Real other than Float 32/64bit or .NET Decimal 128bit, a date or
+    //    time of another encoding, a Guid other than Binary 128bit, a
+    //    category) reports DataError::InvalidArgument ("Values without a
+    //    known encoding and storage cannot be written", "specification").
+    //    Reads of such layouts give 0 (or the type's default): no value can
+    //    have been stored there.
     //  - Free: the Variable drops its adaptor and becomes a value of T under
     //    T's standard specification.
     template <class T>

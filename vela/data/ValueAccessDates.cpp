@@ -63,7 +63,7 @@ struct DateTimeLayout<Date> {
             case DateEncoding::Odmg: writeRecord<Date, d_Date>(address, value); break;
             case DateEncoding::Sql: writeRecord<Date, kaSQLdate>(address, value); break;
             case DateEncoding::NullableSql: writeRecord<Date, kaSQLnull_date>(address, value); break;
-            default: break;
+            default: reportUnknownLayout();
         }
     }
 };
@@ -87,7 +87,7 @@ struct DateTimeLayout<Time> {
             case TimeEncoding::Odmg: writeRecord<Time, d_Time>(address, value); break;
             case TimeEncoding::Sql: writeRecord<Time, kaSQLtime>(address, value); break;
             case TimeEncoding::NullableSql: writeRecord<Time, kaSQLnull_time>(address, value); break;
-            default: break;
+            default: reportUnknownLayout();
         }
     }
 };
@@ -111,7 +111,7 @@ struct DateTimeLayout<DateTime> {
             case DateTimeEncoding::NullableSql:
                 writeRecord<DateTime, kaSQLnull_timestamp>(address, value);
                 break;
-            default: break;
+            default: reportUnknownLayout();
         }
     }
 };
@@ -133,7 +133,7 @@ struct DateTimeLayout<DateTimeOffset> {
         switch (spec.encoding()) {
             case DateTimeOffsetEncoding::Vela: storeRaw(address, value); break;
             case DateTimeOffsetEncoding::Odmg: toTimestamp(address, value); break;
-            default: break;
+            default: reportUnknownLayout();
         }
     }
 
@@ -161,7 +161,7 @@ struct DateTimeLayout<Interval> {
         switch (spec.encoding()) {
             case IntervalEncoding::Vela: storeRaw(address, value); break;
             case IntervalEncoding::Odmg: writeRecord<Interval, d_Interval>(address, value); break;
-            default: break;
+            default: reportUnknownLayout();
         }
     }
 };
@@ -210,7 +210,7 @@ VELA_DATA_DATE_TIME_ACCESS(Interval)
 #undef VELA_DATA_DATE_TIME_ACCESS
 
 // The 16 bytes of a Binary 128-bit GUID; any other layout reads as 16 zero
-// bytes and takes no write.
+// bytes and refuses writes.
 template <>
 Guid ValueAccess::get<Guid>(const Variable& variable, bool noCheck) {
     const DataSpecification* spec = variable.specification();
@@ -227,7 +227,8 @@ void ValueAccess::set<Guid>(Variable& variable, const Guid& value) {
     const bool accepted = spec != nullptr && (spec->logicalType() & LogicalType::Guid) != 0;
     Internals::write(variable, accepted, &SpecificationForBase<Guid>::get,
                      [&value](void* address, const DataSpecification& layout) {
-                         if (isBinaryGuid(layout)) storeRaw(address, value.impl());
+                         if (!isBinaryGuid(layout)) reportUnknownLayout();
+                         storeRaw(address, value.impl());
                      });
 }
 

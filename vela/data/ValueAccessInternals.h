@@ -43,7 +43,9 @@ inline void storeRaw(void* address, const T& value) {
     std::memcpy(address, &value, sizeof value);
 }
 
-// `char` follows the signed 8-bit rules whatever the platform's char is.
+// `char` is the type of 8-bit characters: it moves a code unit 0..255
+// (Latin-1) and follows the unsigned 8-bit rules, whatever the platform's
+// char is, so that U+00E9 stays 233 on its way into any storage.
 template <class T>
 struct IntegerTraits {
     static constexpr bool isSigned = std::is_signed_v<T>;
@@ -51,7 +53,23 @@ struct IntegerTraits {
     static constexpr unsigned long long max = static_cast<unsigned long long>(std::numeric_limits<T>::max());
 };
 template <>
-struct IntegerTraits<char> : IntegerTraits<signed char> {};
+struct IntegerTraits<char> : IntegerTraits<unsigned char> {};
+
+// A value of an unsigned native type (char included) widened with zeros.
+template <class T>
+inline unsigned long long widenUnsigned(T value) {
+    if constexpr (std::is_same_v<T, char>) return static_cast<unsigned char>(value);
+    else return static_cast<unsigned long long>(value);
+}
+
+// A write into a layout that this library cannot store (an Integer or
+// Character of another width, a Real of another encoding and storage, a
+// date of another encoding, a category) would store nothing: it is refused
+// rather than reported as done.
+[[noreturn]] inline void reportUnknownLayout() {
+    report(DataError::InvalidArgument, "Values without a known encoding and storage cannot be written",
+           "specification");
+}
 
 template <class T>
 inline T narrowSigned(long long value) {
@@ -96,23 +114,10 @@ inline T readInteger(const void* address, unsigned short storage) {
     }
 }
 
-// A code unit (char16_t, char32_t) from storage of any width: a wider one
-// gives its low bits, a narrower one is widened with zeros.
-template <class T>
-inline T readCodeUnit(const void* address, unsigned short storage) {
-    switch (storage) {
-        case 1: return static_cast<T>(loadRaw<std::uint8_t>(address));
-        case 2: return static_cast<T>(loadRaw<std::uint16_t>(address));
-        case 4: return static_cast<T>(loadRaw<std::uint32_t>(address));
-        case 8: return static_cast<T>(loadRaw<std::uint64_t>(address));
-        default: return T(0);
-    }
-}
-
 // Stores `value` at `storage` width, signed values sign-extended and unsigned
 // ones zero-extended; a value that does not fit raises the range error and
-// stores nothing. Code units follow the unsigned rules. Another width stores
-// nothing.
+// stores nothing. Code units follow the unsigned rules. Another width is
+// refused with reportUnknownLayout().
 template <class T>
 inline void writeInteger(void* address, unsigned short storage, T value) {
     if constexpr (IntegerTraits<T>::isSigned) {
@@ -122,18 +127,81 @@ inline void writeInteger(void* address, unsigned short storage, T value) {
             case 2: storeRaw(address, narrowSigned<std::int16_t>(wide)); break;
             case 4: storeRaw(address, narrowSigned<std::int32_t>(wide)); break;
             case 8: storeRaw(address, static_cast<std::int64_t>(wide)); break;
-            default: break;
+            default: reportUnknownLayout();
         }
     } else {
-        const unsigned long long wide = static_cast<unsigned long long>(value);
+        const unsigned long long wide = widenUnsigned(value);
         switch (storage) {
             case 1: storeRaw(address, narrowUnsigned<std::uint8_t>(wide)); break;
             case 2: storeRaw(address, narrowUnsigned<std::uint16_t>(wide)); break;
             case 4: storeRaw(address, narrowUnsigned<std::uint32_t>(wide)); break;
             case 8: storeRaw(address, static_cast<std::uint64_t>(wide)); break;
-            default: break;
+            default: reportUnknownLayout();
         }
     }
+}
+
+// Character storage holds an unsigned code unit of 8, 16 or 32 bits, whatever
+// the native type that reads or writes it: a negative number or one above
+// the width's largest unit (255, 65535, 4294967295) raises the range error
+// with the range 0..largest, and nothing is stored or returned.
+template <class Unit, class T>
+inline Unit toCodeUnit(T value) {
+    constexpr unsigned long long max = std::numeric_limits<Unit>::max();
+    if constexpr (IntegerTraits<T>::isSigned) {
+        const long long wide = static_cast<long long>(value);
+        if (wide < 0 || static_cast<unsigned long long>(wide) > max)
+            error::Error::outOfRange(wide, 0LL, static_cast<long long>(max), "value");
+        return static_cast<Unit>(wide);
+    } else {
+        return narrowUnsigned<Unit>(widenUnsigned(value));
+    }
+}
+
+template <class T>
+inline void writeCharacter(void* address, unsigned short storage, T value) {
+    switch (storage) {
+        case 1: storeRaw(address, toCodeUnit<std::uint8_t>(value)); break;
+        case 2: storeRaw(address, toCodeUnit<std::uint16_t>(value)); break;
+        case 4: storeRaw(address, toCodeUnit<std::uint32_t>(value)); break;
+        default: reportUnknownLayout();
+    }
+}
+
+// A number of type T from the code unit in Character storage; another width
+// gives 0.
+template <class T>
+inline T readCharacter(const void* address, unsigned short storage) {
+    unsigned long long unit;
+    switch (storage) {
+        case 1: unit = loadRaw<std::uint8_t>(address); break;
+        case 2: unit = loadRaw<std::uint16_t>(address); break;
+        case 4: unit = loadRaw<std::uint32_t>(address); break;
+        default: return T(0);
+    }
+    if constexpr (IntegerTraits<T>::isSigned) {
+        // A unit of at most 32 bits fits a long long.
+        return narrowSigned<T>(static_cast<long long>(unit));
+    } else {
+        return narrowUnsigned<T>(unit);
+    }
+}
+
+// The integer and code-unit reads and writes of a layout: Character storage
+// holds code units, every other one integers. A code unit (char, char16_t,
+// char32_t) is an unsigned native type, so reading one narrower than the
+// stored value (a char16_t from 32 bits holding U+1F600) raises the range
+// error rather than dropping the high bits.
+template <class T>
+inline T readWhole(const void* address, const DataSpecification& layout) {
+    if (layout.logicalType() == LogicalType::Character) return readCharacter<T>(address, layout.storage());
+    return readInteger<T>(address, layout.storage());
+}
+
+template <class T>
+inline void writeWhole(void* address, const DataSpecification& layout, T value) {
+    if (layout.logicalType() == LogicalType::Character) writeCharacter(address, layout.storage(), value);
+    else writeInteger(address, layout.storage(), value);
 }
 
 constexpr double SinglePrecisionLimit = 3.4028234663852886e38;
@@ -198,6 +266,8 @@ inline void writeReal(void* address, const DataSpecification& spec, const T& val
     } else if (isDecimal(spec)) {
         if constexpr (std::is_same_v<T, DotNetDecimal>) storeRaw(address, value);
         else storeRaw(address, DotNetDecimal(value));
+    } else {
+        reportUnknownLayout();
     }
 }
 

@@ -13,7 +13,13 @@
 #include "vela/data/ValueAccess.h"
 #include "vela/data/ValueAccessInternals.h"
 #include "vela/data/ValueAccessNativeType.h"
+#include "vela/data/accessors/List.h"
+#include "vela/data/accessors/Map.h"
+#include "vela/data/accessors/Object.h"
+#include "vela/data/accessors/Reference.h"
 #include "vela/data/accessors/Sequence.h"
+#include "vela/data/accessors/Set.h"
+#include "vela/data/events/ObjectEventBroadcaster.h"
 #include "vela/data_adaptor/Attribute.h"
 #include "vela/data_adaptor/Class.h"
 #include "vela/data_adaptor/Collection.h"
@@ -40,11 +46,6 @@ namespace {
     char text[200];
     std::snprintf(text, sizeof text, "%s of %s values is not available yet", what, LogicalType::toString(type));
     report(DataError::InvalidArgument, text, argument);
-}
-
-[[noreturn]] void reportChangeEventsNotAvailable() {
-    report(DataError::InvalidArgument, "Change events of stores that are not transient are not available yet",
-           "store");
 }
 
 bool isTransientStore(const data_adaptor::Adaptor* adaptor) {
@@ -190,12 +191,12 @@ void Variable::reportIncompatibleValue(const DataSpecification* expected) const 
 
 void Variable::onAttributeValueChanging() {
     if (isTransientStore(adaptor_)) return;
-    reportChangeEventsNotAvailable();
+    ObjectEventBroadcaster::onAttributeValueChanging(adaptor_, attribute_, *this);
 }
 
 void Variable::onAttributeValueChanged() {
     if (isTransientStore(adaptor_)) return;
-    reportChangeEventsNotAvailable();
+    ObjectEventBroadcaster::onAttributeValueChanged(adaptor_, attribute_, *this);
 }
 
 // ---- Assignment ------------------------------------------------------------
@@ -230,11 +231,14 @@ void Variable::assignDataBound(const Variable& other) {
         assignAdaptorContent(other);
         return;
     }
-    // A target layout without a native type (an odd width) is left as it is.
-    details::withNativeType(*specification_, [&](auto native) {
+    // A target without a native type (a category such as Numeric, an odd
+    // width, an unknown encoding) has nowhere to put the value: refused, as
+    // the typed writes refuse it, rather than left unchanged as if done.
+    const bool known = details::withNativeType(*specification_, [&](auto native) {
         using T = typename decltype(native)::type;
         ValueAccess::set<T>(*this, ValueAccess::get<T>(other));
     });
+    if (!known) details::reportUnknownLayout();
 }
 
 // A data-bound Variable of a non-Basic type keeps its adaptor: the content
@@ -281,10 +285,9 @@ void Variable::setToDefault() {
             if (adaptor_ == nullptr) report(DataError::NullAdaptor, "Reference");
             auto* reference = dynamic_cast<data_adaptor::Reference*>(adaptor_);
             if (reference == nullptr) reportIncompatibleValue(SpecificationForBase<Reference>::get());
-            // Clearing a reference of a store that is not transient changes
-            // an object and must raise the change events.
-            if (!isTransientStore(reference)) reportChangeEventsNotAvailable();
-            reference->clearValue();
+            // clear() raises the change events when the reference belongs to
+            // an object of a store that is not transient.
+            reference->clear();
             return;
         }
         case LogicalType::Object: {
@@ -448,13 +451,15 @@ Variable Variable::clone() const {
     const LogicalType::type type = specification_->logicalType();
     Variable copy;
     if (!details::isBasicType(type)) {
-        if (adaptor_ == nullptr) report(DataError::NullAdaptor, "this");
+        // Whether the kind can be cloned at all is the transient store's
+        // answer, asked first; only then does a missing source matter.
         data_adaptor::Adaptor* fresh = details::dataStoreAdaptorComponent(specification_);
         if (fresh == nullptr) report(DataError::NotCloneable, LogicalType::toString(type));
         // The copy holds the new adaptor before it is filled, so that a
         // failing copy does not leak it.
         State::replaceAdaptor(copy, fresh);
         copy.specification_ = specification_;
+        if (adaptor_ == nullptr) report(DataError::NullAdaptor, "this");
         fresh->setEqualTo(*adaptor_);
         return copy;
     }
@@ -507,12 +512,27 @@ void Variable::accept(DataVisitor& visitor) {
             requireAdaptorOf(adaptor_, "this");
             ValueAccess::get<Class>(*this, true).accept(visitor);
             return;
-        case LogicalType::String:
         case LogicalType::Reference:
+            requireAdaptorOf(adaptor_, "this");
+            ValueAccess::get<Reference>(*this, true).accept(visitor);
+            return;
         case LogicalType::Object:
+            requireAdaptorOf(adaptor_, "this");
+            ValueAccess::get<Object>(*this, true).accept(visitor);
+            return;
         case LogicalType::List:
+            requireAdaptorOf(adaptor_, "this");
+            ValueAccess::get<List>(*this, true).accept(visitor);
+            return;
         case LogicalType::Set:
+            requireAdaptorOf(adaptor_, "this");
+            ValueAccess::get<Set>(*this, true).accept(visitor);
+            return;
         case LogicalType::Map:
+            requireAdaptorOf(adaptor_, "this");
+            ValueAccess::get<Map>(*this, true).accept(visitor);
+            return;
+        case LogicalType::String:
         case LogicalType::Edge:
         case LogicalType::Walk:
             requireAdaptorOf(adaptor_, "this");

@@ -85,8 +85,10 @@ public:
     // either side has no specification, DataError::IncompatibleValue when
     // `other`'s specification is not compatible with this one (a Sequence
     // may be assigned to a List of compatible elements), DataError::NullAdaptor
-    // with "this" or "other" when a non-Basic side has no adaptor, and the
-    // range errors of the typed writes when a number does not fit.
+    // with "this" or "other" when a non-Basic side has no adaptor,
+    // DataError::InvalidArgument when this Variable's layout can hold no
+    // value (a category, a width without a native type), and the range errors
+    // of the typed writes when a number does not fit.
     Variable& operator=(const Variable& other);
 
     // True when the Variable has no specification (it does not look at the
@@ -121,9 +123,11 @@ public:
     // empty Variable, DataError::NoDefault with the logical type's name for
     // Guid, Sequence, Edge, Walk, Property, Attribute, Class and categories,
     // and DataError::NullAdaptor when a non-Basic Variable has no adaptor
-    // ("Collection" for collections, else the kind's name). Strings, and
-    // references of stores that are not transient, report
-    // DataError::InvalidArgument: clearing them is not available yet.
+    // ("Collection" for collections, else the kind's name), and
+    // DataError::InvalidArgument for a layout that can hold no value. Clearing
+    // a reference of a store that is not transient raises the attribute
+    // change events. Strings report DataError::InvalidArgument: clearing them
+    // is not available yet.
     void setToDefault();
 
     // Negative, zero or positive as this value orders before, equal to or
@@ -144,17 +148,17 @@ public:
     // Reports DataError::NullValue for an empty Variable,
     // DataError::NotCloneable with the logical type's name when the transient
     // store cannot make a value of this type (or a bound Basic value has no
-    // native type), and DataError::NullAdaptor with "this" for a non-Basic
-    // Variable without adaptor.
+    // native type), and then DataError::NullAdaptor with "this" for a
+    // non-Basic Variable without adaptor.
     Variable clone() const;
 
     // Hands the value to the visitor operation that matches its logical type;
     // an empty Variable calls visitNull(), a layout without a native type (a
-    // category, an odd width) calls nothing. Sequences, properties,
-    // attributes and classes are visited through their handles' accept.
-    // Reports DataError::NullAdaptor with "this" when a non-Basic Variable
-    // has a specification but no adaptor, and DataError::InvalidArgument for
-    // strings, references, objects, collections, edges and walks, whose walk
+    // category, an odd width) calls nothing. References, objects, lists,
+    // sets, maps, sequences, properties, attributes and classes are visited
+    // through their handles' accept. Reports DataError::NullAdaptor with
+    // "this" when a non-Basic Variable has a specification but no adaptor,
+    // and DataError::InvalidArgument for strings, edges and walks, whose walk
     // is not available yet.
     virtual void accept(DataVisitor& visitor);
 

@@ -31,6 +31,10 @@ Class::~Class() {
 const char* Class::typeName() const { return "vela::data_adaptor::Class"; }
 
 int Class::compare(const Adaptor& other) const {
+    // Adaptors of other kinds order by their logical type, as attributes and
+    // properties order against classes, so that the order is the same seen
+    // from either side.
+    if (int byType = detail::compareLogicalTypeOf(other, data::LogicalType::Class)) return byType;
     const Class* otherClass = dynamic_cast<const Class*>(&other);
     if (otherClass == nullptr) return -1;
     return detail::compareNames(name(), otherClass->name());
@@ -47,17 +51,21 @@ data::DataSpecification* Class::objectSpecification() const {
         if (ownObjectSpecification_ != nullptr) return ownObjectSpecification_;
     }
 
-    // Asked before any lock is taken: a class looked up lazily finds its
-    // number through the provider registry.
-    const unsigned number = classNumber();
+    // The cache is shared by every adaptor of one number, so only a class
+    // that owns its number may use it: a real class (not a lazy stand-in,
+    // which answers the number it is looking for, before any class has it)
+    // that a provider has taken in (an Unactivated class has none yet).
+    // Asked before any lock is taken, as they may call into the providers.
     Class& self = const_cast<Class&>(*this);
-    if (number != 0) {
-        if (data::DataSpecification* cached = cache.find(number)) return cached;
-        return cache.insert(number, schema_provider::detail::buildObjectSpecification(self));
+    if (isResolved() && status() != ClassStatus::Unactivated) {
+        if (const unsigned number = classNumber()) {
+            if (data::DataSpecification* cached = cache.find(number)) return cached;
+            return cache.insert(number, schema_provider::detail::buildObjectSpecification(self));
+        }
     }
 
-    // A class without a number would share the cache's entry 0 with every
-    // other such class, so it keeps a specification of its own. That
+    // Any other class would share a cache entry with classes that are not
+    // it, so it keeps a specification of its own. That
     // specification's facet holds a handle on this class, which would make
     // the two keep each other alive for ever; the class therefore gives that
     // one reference back at once and owns the specification instead. The

@@ -13,9 +13,11 @@
 // class adaptor answers isResolved() with true and resolve() with null.
 //
 // objectSpecification() hands out the Object specification of the class.
-// Activated classes share one specification per class number for the life of
-// the process; a class that has no number yet gets a specification of its
-// own, which lives as long as the class does.
+// Classes that a provider has taken in (Activated, and Deleted afterwards)
+// share one specification per class number for the life of the process; any
+// other class (an Unactivated one, or the stand-in of a lazy lookup that has
+// not found its class) gets a specification of its own, which lives as long
+// as the class does.
 #pragma once
 
 #include "vela/data_adaptor/Adaptor.h"
@@ -40,8 +42,9 @@ public:
     const char* typeName() const override;
 
     // Orders classes by their names, byte by byte as unsigned: -1, 0 or 1.
-    // `other` must be a class adaptor; any other adaptor orders after every
-    // class (-1).
+    // An adaptor of another logical type orders by that type, as the
+    // attribute and property adaptors order against classes: -1 when its
+    // type is greater than Class, 1 when smaller.
     int compare(const Adaptor& other) const override;
 
     using Adaptor::attribute;
@@ -79,7 +82,12 @@ public:
     // Whether this adaptor is the class itself rather than a stand-in.
     virtual bool isResolved() const = 0;
     // The real class for a stand-in adaptor, or null while it cannot be found
-    // (and always null for a real class).
+    // (and always null for a real class). The class comes without a
+    // reference for the caller but alive even when its provider keeps none
+    // (the stand-in held one while it looked and gave it up without disposing
+    // of the class): the caller takes a reference at once, and one that has
+    // no use for the class takes and releases one, which disposes of a class
+    // that nobody else holds.
     virtual Class* resolve() = 0;
 
     // The Object specification of this class, at level Access, built on first

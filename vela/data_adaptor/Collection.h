@@ -1,11 +1,12 @@
 // The adaptor interface shared by lists, sets and maps.
 //
 // A collection holds elements whose type its data specification gives (the
-// element specification of its list, set or map facet). A store may keep the
-// storage of a collection apart from its value, so creating and dropping
-// that storage are operations of their own. Each data store implements the
-// concrete kinds (List, Set, Map); clients reach them through the handles of
-// vela::data.
+// element specification of its list, set or map facet; for a map, the value
+// specification). A store may keep the storage of a collection apart from
+// its value, so creating and dropping that storage are operations of their
+// own. Each data store implements the concrete kinds (List, Set, Map);
+// clients reach them through the handles of vela::data, which check every
+// value with validateValue() before the store sees it.
 #pragma once
 
 #include "vela/data_adaptor/Adaptor.h"
@@ -32,11 +33,39 @@ public:
     // Removes every element.
     virtual void clear() = 0;
 
-    // A new sequence over the elements (for a map, over its values).
+    // A new sequence over the elements (for a map, over its values), without
+    // a reference for the caller.
     virtual Sequence* elements() = 0;
+
+    // Whether `value` may become an element: a Variable without
+    // specification reports DataError::NullValue; when this collection's
+    // specification is a list, set or map with a facet, a value whose
+    // specification is not compatible with the element specification reports
+    // DataError::IncompatibleValue with the value's text and then the
+    // element specification's.
+    void validateValue(const data::Variable& value) const;
+
+    // The element specification of the facet (the value specification of a
+    // map), or null when the specification is not a collection with a facet.
+    data::DataSpecification* elementSpecification() const;
 
 protected:
     Collection(data::DataSpecification* specification, const data_store::DataStoreAdaptor* dataStore);
+
+    // The comparison of lists and sets: the larger collection orders after;
+    // otherwise the first pair of elements, walked together, that differ by
+    // Variable::compare decides; 0 when all are equal. `other` that is not a
+    // collection reports DataError::IncompatibleValue with its specification's
+    // text and this one's.
+    int compareElementwise(const Adaptor& other) const;
+
+    // `other` as a collection, or DataError::IncompatibleValue with its
+    // specification's text and this one's.
+    const Collection& requireCollection(const Adaptor& other) const;
+
+    // Reports DataError::IncompatibleValue with `other`'s specification text
+    // and this collection's. Does not return.
+    [[noreturn]] void reportIncompatible(const Adaptor& other) const;
 };
 
 }  // namespace data_adaptor

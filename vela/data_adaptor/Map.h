@@ -1,7 +1,8 @@
 // The adaptor interface of maps: unique keys, each with a value.
 //
 // A map's elements() walks its values in the order in which keys() walks its
-// keys.
+// keys. This class gives every store the comparison, the copy and the check
+// of keys; a store implements the rest.
 #pragma once
 
 #include "vela/data_adaptor/Collection.h"
@@ -12,6 +13,18 @@ namespace data_adaptor {
 class VELA_API Map : public Collection {
 public:
     ~Map() override;
+
+    // The larger map orders after; maps of one size compare, key by key in
+    // this map's order, this map's value with `other`'s value for that key
+    // (a key `other` lacks gives it a null value); the first difference
+    // decides. `other` that is not a map reports DataError::IncompatibleValue.
+    int compare(const Adaptor& other) const override;
+
+    // Makes this map hold the entries of `other`, whose specification must be
+    // compatible with this map's (else DataError::IncompatibleValue with
+    // `other`'s text and this map's, and the map is unchanged). A map set
+    // equal to itself is unchanged.
+    void setEqualTo(const Adaptor& other) override;
 
     // True when `key` was new; an existing key keeps its value.
     virtual bool add(const data::Variable& key, const data::Variable& value) = 0;
@@ -25,11 +38,28 @@ public:
     // key is absent.
     virtual void getValue(const data::Variable& key, data::Variable& out) const = 0;
 
-    // The value slot of `key`, as the store defines it.
+    // The value slot of `key`, behind the handle's operator[]. Given a
+    // `value` with a specification, stores a copy of it under `key`
+    // (inserting the key when absent). Given a null Variable, inserts the
+    // key with a new default value when it is absent and binds `value` to
+    // the value stored under the key, so that writing through `value`
+    // stores into the map.
     virtual void valueFor(const data::Variable& key, data::Variable& value) = 0;
 
-    // A new sequence over the keys.
+    // A new sequence over the keys, without a reference for the caller.
     virtual Sequence* keys() = 0;
+
+    // Whether `key` may be a key: a Variable without specification reports
+    // DataError::NullValue. A key compatible with the facet's key
+    // specification is accepted; so is, when the key specification is a
+    // Reference with a facet, a key compatible with the reference's
+    // identifier specification. Any other key reports
+    // DataError::IncompatibleValue with its text and the key
+    // specification's. A map without key specification accepts any key.
+    void validateKey(const data::Variable& key) const;
+
+    // The facet's key specification; null when there is none.
+    data::DataSpecification* keySpecification() const;
 
 protected:
     Map(data::DataSpecification* specification, const data_store::DataStoreAdaptor* dataStore);

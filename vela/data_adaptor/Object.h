@@ -6,20 +6,45 @@
 // the vela::data::Object handle. Attribute and property values are handed
 // out as Variables bound to the object's storage, so that writing the
 // Variable writes the object.
+//
+// The interface defines the comparison and the copying of objects for every
+// store, in terms of the values sequence (values()): objects order by class
+// name, then by their attribute values in attribute order.
 #pragma once
 
 #include "vela/data_adaptor/Adaptor.h"
 
 namespace vela {
+namespace data {
+class Object;
+}
+
 namespace data_adaptor {
 
 class Attribute;
 class Class;
 class Property;
+class Sequence;
 
 class VELA_API Object : public Adaptor {
 public:
     ~Object() override;
+
+    // Against a reference: the two identifiers, compared as Variables.
+    // Against an object: the class names byte by byte as unsigned, then the
+    // attribute values in order (the object whose values run out first
+    // orders first). Any other value reports DataError::InvalidArgument
+    // ("Cannot compare a <type> to an object", "other"); an object without
+    // class reports DataError::NullAdaptor with "Class".
+    int compare(const Adaptor& other) const override;
+
+    // Copies `other`'s attribute values into this object's attributes, in
+    // order, as far as the shorter of the two lists of attributes goes.
+    // `other` must be exactly of logical type Object and of this object's
+    // class or a subclass of it, else DataError::IncompatibleValue with the
+    // text of `other`'s specification and then of this one's. The errors of
+    // the value assignments pass on.
+    void setEqualTo(const Adaptor& other) override;
 
     // The object's class; the meaning of the flag belongs to the store.
     virtual Class* getClass(bool flag) const = 0;
@@ -46,11 +71,28 @@ public:
     // Marks the object deleted in its store.
     virtual void deleteObject() = 0;
 
+    // A new sequence over this object's attribute values, in the order of
+    // its class's attributes, each bound to the object's storage; no
+    // reference for the caller. An object without class reports
+    // DataError::NullAdaptor with "Class".
+    Sequence* values();
+
+    // The edges of this object that the edge providers know for the three
+    // arguments. The edge providers are not part of this library yet: this
+    // reports DataError::InvalidArgument.
+    Sequence* edges(Attribute* attribute, Class* firstClass, Class* secondClass, bool flag);
+
 protected:
     Object(data::DataSpecification* specification, const data_store::DataStoreAdaptor* dataStore);
 
 private:
+    friend class data::Object;
+
     const char* typeName() const override;
+
+    // Announces the deletion of `object` (its handle calls this before it
+    // deletes the object).
+    static void onObjectDelete(Object* object);
 };
 
 }  // namespace data_adaptor

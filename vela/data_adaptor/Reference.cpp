@@ -4,12 +4,39 @@
 
 #include "vela/data/DataError.h"
 #include "vela/data/DataSpecification.h"
+#include "vela/data/DataSpecificationFacets.h"
 #include "vela/data/LogicalType.h"
 #include "vela/data/Variable.h"
+#include "vela/data/events/ObjectEventBroadcaster.h"
+#include "vela/data_adaptor/Class.h"
 #include "vela/data_adaptor/Object.h"
+#include "vela/data_store/DataStoreAdaptor.h"
+#include "vela/schema_provider/Class.h"
 
 namespace vela {
 namespace data_adaptor {
+
+namespace {
+
+// Raises the change events around one change of a reference of a store that
+// is not transient.
+class ChangeEvents {
+public:
+    ChangeEvents(Reference* reference, bool raise) : reference_(reference), raise_(raise) {
+        if (raise_) data::ObjectEventBroadcaster::onAttributeValueChanging(reference_);
+    }
+    // Called after the change succeeded; a change that reports raises no
+    // changed event.
+    void changed() {
+        if (raise_) data::ObjectEventBroadcaster::onAttributeValueChanged(reference_);
+    }
+
+private:
+    Reference* reference_;
+    bool raise_;
+};
+
+}  // namespace
 
 Reference::Reference(data::DataSpecification* specification, const data_store::DataStoreAdaptor* dataStore)
     : Adaptor(specification, dataStore), originatingDataStore_(nullptr) {}
@@ -40,6 +67,62 @@ int Reference::compare(const Adaptor& other) const {
     data::Variable ownIdentifier;
     identifier(ownIdentifier);
     return ownIdentifier.compare(otherIdentifier);
+}
+
+void Reference::setEqualTo(const Adaptor& other) {
+    const data::DataSpecification* theirs = other.specification(true);
+    const data::DataSpecification* mine = specification(true);
+    if (theirs == nullptr || mine == nullptr) data::report(data::DataError::NullDataSpecification);
+    const auto* reference = dynamic_cast<const Reference*>(&other);
+    if (!theirs->isCompatibleWith(*mine, false) || reference == nullptr)
+        data::report(data::DataError::IncompatibleValue, theirs->toString(), mine->toString());
+
+    data::Variable identifierValue;
+    reference->identifier(identifierValue);
+    const unsigned int storeId = reference->dataStoreId();
+    // Read before the change: `other` may be this very reference.
+    const data_store::DataStoreAdaptor* issuer = reference->originatingDataStoreAdaptor();
+    if (issuer == nullptr) issuer = reference->dataStoreAdaptor();
+    set(storeId, identifierValue);
+    originatingDataStore_ = issuer;
+}
+
+bool Reference::raisesChangeEvents() const {
+    const data_store::DataStoreAdaptor* store = dataStoreAdaptor();
+    return store != nullptr && !store->isTransient();
+}
+
+void Reference::clear() {
+    ChangeEvents events(this, raisesChangeEvents());
+    clearValue();
+    events.changed();
+}
+
+void Reference::set(unsigned int dataStoreId, const data::Variable& identifier) {
+    ChangeEvents events(this, raisesChangeEvents());
+    setValue(dataStoreId, identifier);
+    events.changed();
+}
+
+void Reference::set(const Object* object, bool check) {
+    if (check && object != nullptr) {
+        const data::DataSpecification* mine = specification(true);
+        const auto* facet = mine != nullptr && mine->logicalType() == data::LogicalType::Reference
+                                ? dynamic_cast<const data::ReferenceFacet*>(mine->facet())
+                                : nullptr;
+        const data::Class target = facet != nullptr ? facet->referencedClass() : data::Class();
+        // A reference that names no class takes objects of every class.
+        if (target) {
+            Class* objectClass = object->getClass(true);
+            if (objectClass == nullptr) data::report(data::DataError::NullAdaptor, "Class");
+            const data::Class given(objectClass);
+            if (!given.isKindOf(target))
+                data::report(data::DataError::IncompatibleReference, given.name(), target.name());
+        }
+    }
+    ChangeEvents events(this, raisesChangeEvents());
+    setValue(object);
+    events.changed();
 }
 
 }  // namespace data_adaptor

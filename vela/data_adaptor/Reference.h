@@ -6,6 +6,11 @@
 // vela::data::Reference handle. A reference copied from a reference of
 // another store remembers the store that issued the identifier, so that
 // whoever resolves it can ask that store first.
+//
+// Changing a reference goes through clear() and the two set() operations,
+// which raise the attribute change events around the change when the
+// reference belongs to a store that is not transient; the slots they wrap
+// (clearValue, setValue) change the value and nothing else.
 #pragma once
 
 #include "vela/data_adaptor/Adaptor.h"
@@ -26,13 +31,23 @@ public:
     // ("Cannot compare a <type> to a reference", "other").
     int compare(const Adaptor& other) const override;
 
+    // Makes this reference designate what `other` designates, through
+    // set(dataStoreId, identifier), and remembers the store that issued the
+    // identifier (`other`'s originating store, else `other`'s own store).
+    // Either side without specification reports
+    // DataError::NullDataSpecification; `other` whose specification is not
+    // compatible with this one's, or that is no reference, reports
+    // DataError::IncompatibleValue with `other`'s text and then this one's.
+    void setEqualTo(const Adaptor& other) override;
+
     // Which store the target lives in, as a number of the store's choosing.
     virtual unsigned int dataStoreId() const = 0;
 
     // Writes the target's identifier into `out`.
     virtual void identifier(data::Variable& out) const = 0;
 
-    // The target and its class; null when the reference designates nothing.
+    // The target and its class; see each store for what it reports when the
+    // reference designates nothing.
     virtual Object* referencedObject() = 0;
     virtual Class* referencedObjectClass() = 0;
 
@@ -48,6 +63,20 @@ public:
     // Designates `object`; null clears the reference.
     virtual void setValue(const Object* object) = 0;
 
+    // clearValue() between the change events.
+    void clear();
+
+    // Designates `object` (null clears), between the change events. With
+    // `check`, an object whose class is not the class of this reference's
+    // specification or a subclass of it reports
+    // DataError::IncompatibleReference with the two class names, and an
+    // object without class DataError::NullAdaptor with "Class"; a reference
+    // whose specification names no class takes objects of every class.
+    void set(const Object* object, bool check);
+
+    // setValue(dataStoreId, identifier) between the change events.
+    void set(unsigned int dataStoreId, const data::Variable& identifier);
+
     // The store that issued the identifier when the reference was copied from
     // a reference of another store; null otherwise.
     const data_store::DataStoreAdaptor* originatingDataStoreAdaptor() const { return originatingDataStore_; }
@@ -59,6 +88,10 @@ protected:
 
 private:
     const char* typeName() const override;
+
+    // Whether changing this reference raises the change events: it belongs
+    // to a store that is not transient.
+    bool raisesChangeEvents() const;
 
     const data_store::DataStoreAdaptor* originatingDataStore_;
 };

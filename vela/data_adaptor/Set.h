@@ -1,4 +1,8 @@
 // The adaptor interface of sets: collections of unique elements.
+//
+// This class gives every store the comparison and the copy; a store
+// implements adding, removing and finding elements and the sequence over
+// them.
 #pragma once
 
 #include "vela/data_adaptor/Collection.h"
@@ -9,6 +13,19 @@ namespace data_adaptor {
 class VELA_API Set : public Collection {
 public:
     ~Set() override;
+
+    // The larger set orders after; sets of one size order by their first
+    // pair of unequal elements, walked in the sets' own order. `other` that
+    // is not a collection reports DataError::IncompatibleValue.
+    int compare(const Adaptor& other) const override;
+
+    // Makes this set hold the elements of `other`, a list or a set whose
+    // element specification is compatible with this set's (a list of
+    // [1, 1, 2] gives a set of two elements). Anything else reports
+    // DataError::IncompatibleValue with `other`'s specification text and this
+    // set's, and leaves the set unchanged. A set set equal to itself is
+    // unchanged.
+    void setEqualTo(const Adaptor& other) override;
 
     // True when `value` was not there before.
     virtual bool add(const data::Variable& value) = 0;

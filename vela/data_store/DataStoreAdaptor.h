@@ -12,8 +12,10 @@
 // Ownership: every operation that returns an adaptor returns it without a
 // reference for the caller; a store disposes of its own adaptors in
 // release() when their last reference goes. The registry owns the stores
-// entered in it and destroys them when another store takes their name or
-// when the library unloads.
+// entered in it and destroys one when another store takes its name; the
+// others live to the end of the process (the registry is never destroyed),
+// because adaptors released by static destructors at exit still hand
+// themselves to their stores.
 //
 // Threads: one re-entrant lock guards the registry and the plug-in load, so a
 // store may register from the plug-in's start-up code while the loading
@@ -52,7 +54,6 @@ class VELA_API DataStoreAdaptor {
 public:
     DataStoreAdaptor(const DataStoreAdaptor&) = default;
     DataStoreAdaptor& operator=(const DataStoreAdaptor&) = default;
-    virtual ~DataStoreAdaptor();
 
     // The name under which the store is registered.
     virtual const char* name() const = 0;
@@ -116,6 +117,10 @@ public:
     // store that issued the reference's identifier, when it has one, and
     // otherwise writes the reference's address.
     virtual void identifierToString(const data_adaptor::Reference* reference, std::ostream& out) const;
+
+    // Declared after every other virtual operation: plug-ins built apart
+    // from this library find the operations at the places of this order.
+    virtual ~DataStoreAdaptor();
 
     // Enters `store` under its name and takes ownership of it; a store
     // entered earlier under that name is destroyed. Registering the store

@@ -21,9 +21,15 @@ const char* const DataStoreRegistry::STANDARD_PERSISTENT_LIBRARY = "kaPersistent
 DataStoreRegistry& DataStoreRegistry::instance() {
     // Built on first use: a store may register, or be looked up, from any
     // start-up code (a plug-in's, an application's), and the order of static
-    // constructors across units is undefined.
-    static DataStoreRegistry registry;
-    return registry;
+    // constructors across units is undefined. Never destroyed, and so neither
+    // are the stores it holds: adaptors of a store (kept by an application's
+    // static handles, by the cache of object specifications, by the classes
+    // of providers) are released by static destructors at exit, in an order
+    // that no unit controls, and each hands itself to its store then. The
+    // transient store and the object specification cache live on for the
+    // same reason; the plug-ins that made the stores are never unloaded.
+    static DataStoreRegistry* const registry = new DataStoreRegistry;
+    return *registry;
 }
 
 DataStoreRegistry::DataStoreRegistry()

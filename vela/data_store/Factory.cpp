@@ -2,6 +2,7 @@
 
 #include "vela/data/DataSpecification.h"
 #include "vela/data_adaptor/Object.h"
+#include "vela/data_adaptor/Reference.h"
 #include "vela/data_adaptor/Sequence.h"
 #include "vela/data_store/FactoryAdaptors.h"
 #include "vela/schema_provider/Class.h"
@@ -40,6 +41,14 @@ Object createPersistentObject(unsigned int classNumber, const placement::Conditi
 Object objectFor(const kaId& id, bool flag) { return Object(data_store::details::objectFor(id, flag)); }
 
 kaId oidFor(const Object& object) { return data_store::details::oidFor(object.adaptor()); }
+
+Reference createReference(const Object& object, bool flag) {
+    return Reference(data_store::details::createReference(object, flag));
+}
+
+Reference referenceFor(const kaId& id) { return Reference(data_store::details::referenceFor(id)); }
+
+kaId oidFor(const Reference& reference) { return data_store::details::oidFor(reference.adaptor()); }
 
 }  // namespace data
 }  // namespace vela

@@ -4,11 +4,17 @@
 #include "vela/data/DataSpecification.h"
 #include "vela/data/LogicalType.h"
 #include "vela/data/accessors/Object.h"
+#include "vela/data/events/ObjectEventBroadcaster.h"
+#include "vela/data_adaptor/List.h"
+#include "vela/data_adaptor/Map.h"
 #include "vela/data_adaptor/Object.h"
+#include "vela/data_adaptor/Set.h"
 #include "vela/data_store/DataStoreAdaptor.h"
 #include "vela/data_store/DataStoreRegistry.h"
 #include "vela/data_store/Unavailable.h"
+#include "vela/data_store/transient/TransientCollectionFactory.h"
 #include "vela/data_store/transient/TransientDataStore.h"
+#include "vela/data_store/transient/TransientObject.h"
 #include "vela/schema_provider/Class.h"
 #include "vela/schema_provider/LookupClass.h"
 
@@ -28,6 +34,25 @@ void requireCollectionType(const data::DataSpecification* spec, data::LogicalTyp
     if (spec->logicalType() != required)
         data::report(data::DataError::WrongLogicalType, data::LogicalType::toString(spec->logicalType()),
                      data::LogicalType::toString(required));
+}
+
+// A new transient collection of `spec`, whose logical type has been checked.
+// The transient factory makes lists, sets and maps of the matching interface;
+// the cast makes sure of it rather than trusting it, and anything else is
+// reported as DataError::NullAdaptor with the collection's kind.
+template <class Collection>
+Collection* newCollection(data::DataSpecification* spec) {
+    data_adaptor::Adaptor* made = transient::details::createTransientCollection(spec);
+    auto* collection = dynamic_cast<Collection*>(made);
+    if (collection == nullptr) {
+        // Nobody holds it yet: let it go before reporting.
+        if (made != nullptr) {
+            made->addRef();
+            made->removeRef(false);
+        }
+        data::report(data::DataError::NullAdaptor, data::LogicalType::toString(spec->logicalType()));
+    }
+    return collection;
 }
 
 }  // namespace
@@ -51,13 +76,22 @@ data_adaptor::Object* createTransientObject(const data::Class& objectClass) {
 
 data_adaptor::Object* createTransientObject(data::DataSpecification* spec) {
     if (spec == nullptr) data::report(data::DataError::NullDataSpecification);
-    reportUnavailable("createTransientObject", "transient objects");
+    // The object keeps `spec` alive, so the caller may drop it at once.
+    return new transient::TransientObject(spec, DataStoreAdaptor::transientDataStore());
 }
 
 data_adaptor::Object* createPersistentObject(const data::Class& objectClass,
                                              const placement::Conditions* conditions) {
     requireClass(objectClass);
-    return persistentDataStore().createObject(objectClass, conditions);
+    data_adaptor::Object* made = persistentDataStore().createObject(objectClass, conditions);
+    if (made == nullptr) return nullptr;
+    // Held while the listeners hear of it: one that takes the object into a
+    // handle of its own and lets it go must not destroy it under the caller.
+    boost::intrusive_ptr<data_adaptor::Object> held(made);
+    data::ObjectEventBroadcaster::onObjectCreated(made);
+    held.detach();
+    made->removeRef(true);
+    return made;
 }
 
 data_adaptor::Object* createPersistentObject(unsigned int classNumber, const placement::Conditions* conditions) {
@@ -75,17 +109,17 @@ data_adaptor::Reference* createReference(const data::Object& object, bool flag) 
 
 data_adaptor::List* createList(data::DataSpecification* spec) {
     requireCollectionType(spec, data::LogicalType::List);
-    reportUnavailable("createList", "transient lists");
+    return newCollection<data_adaptor::List>(spec);
 }
 
 data_adaptor::Set* createSet(data::DataSpecification* spec) {
     requireCollectionType(spec, data::LogicalType::Set);
-    reportUnavailable("createSet", "transient sets");
+    return newCollection<data_adaptor::Set>(spec);
 }
 
 data_adaptor::Map* createMap(data::DataSpecification* spec) {
     requireCollectionType(spec, data::LogicalType::Map);
-    reportUnavailable("createMap", "transient maps");
+    return newCollection<data_adaptor::Map>(spec);
 }
 
 data_adaptor::Walk* createWalk() { reportUnavailable("createWalk", "transient walks"); }

@@ -64,12 +64,13 @@ VELA_API data_adaptor::Sequence* createScanSequence(unsigned int type, const cha
 // class reports DataError::NullClass.
 VELA_API data_adaptor::Object* createTransientObject(const data::Class& objectClass);
 
-// A new transient object of `spec`, an Object specification; a null `spec`
-// reports DataError::NullDataSpecification.
+// A new transient object of `spec`, an Object specification, which the
+// object keeps alive; a null `spec` reports DataError::NullDataSpecification.
 VELA_API data_adaptor::Object* createTransientObject(data::DataSpecification* spec);
 
 // The persistent store's createObject with a copy of `objectClass` and
-// `conditions` (may be null); an empty class reports DataError::NullClass.
+// `conditions` (may be null), announced to the object listeners as created;
+// an empty class reports DataError::NullClass.
 VELA_API data_adaptor::Object* createPersistentObject(const data::Class& objectClass,
                                                       const placement::Conditions* conditions);
 

@@ -36,14 +36,25 @@ Class& Class::operator=(Class&& other) { return *this = static_cast<const Class&
 Class::~Class() = default;
 
 void Class::resolveIfNecessary() const {
-    auto current = [this] { return static_cast<data_adaptor::Class*>(Accessor::adaptor()); };
-    if (current() == nullptr || current()->isResolved()) return;
+    auto* standIn = static_cast<data_adaptor::Class*>(Accessor::adaptor());
+    if (standIn == nullptr || standIn->isResolved()) return;
+    // The search runs without the lock: it goes into the provider registry,
+    // the plug-in loads and the providers, any of which may take locks of
+    // their own or use other lazy handles (which take this lock). Only the
+    // exchange of adaptors is made under it.
+    //
+    // Both handles are declared before the lock so that they are let go
+    // after it: releasing the stand-in may dispose of it through its store.
+    // `found` takes the reference that resolve() handed back with the class.
+    const Class keptStandIn(standIn);
+    const Class found(standIn->resolve());
+    if (!found) return;
     std::lock_guard<std::mutex> lock(lazyResolutionMutex());
-    data_adaptor::Class* standIn = current();
-    if (standIn->isResolved()) return;
-    // resolve() answers a class that its provider keeps; the handle takes its
-    // own reference before it lets the stand-in go.
-    if (data_adaptor::Class* real = standIn->resolve()) replaceAdaptor(real);
+    // Asked again under the lock: when the handle no longer holds this
+    // stand-in, an earlier resolution has put its class in, and that one
+    // stays.
+    if (Accessor::adaptor() != standIn) return;
+    replaceAdaptor(found.adaptor());
 }
 
 data_adaptor::Class* Class::resolvedAdaptor() const {

@@ -6,9 +6,12 @@
 // with lookupClass (vela/schema_provider/LookupClass.h).
 //
 // A handle from a lazy lookup holds a stand-in until the class can be found:
-// every operation except adaptor() first tries to resolve it (under one
-// process-wide lock) and, once the class is found, the handle holds the real
-// class from then on. Resolution changes the handle inside const operations.
+// every operation except adaptor() first tries to resolve it and, once the
+// class is found, the handle holds the real class from then on. The search
+// holds no lock (it calls into the providers, which may use lazy handles
+// themselves); only the exchange of adaptors is made under one process-wide
+// lock, and when two resolutions meet the first one stays. Resolution changes
+// the handle inside const operations.
 // Handles are not synchronised: one handle belongs to one thread at a time.
 //
 // Every operation except adaptor() reports DataError::NullAdaptor with

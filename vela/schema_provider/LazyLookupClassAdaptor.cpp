@@ -3,6 +3,7 @@
 #include "vela/data/DataError.h"
 #include "vela/data/DataSpecification.h"
 #include "vela/data/LogicalType.h"
+#include "vela/data_adaptor/SchemaOrdering.h"
 #include "vela/schema_provider/LookupClass.h"
 #include "vela/schema_provider/SchemaProvider.h"
 
@@ -24,9 +25,11 @@ LazyLookupClassAdaptor::~LazyLookupClassAdaptor() = default;
 void LazyLookupClassAdaptor::reportNotFound() { data::report(data::DataError::NullClass); }
 
 int LazyLookupClassAdaptor::compare(const data_adaptor::Adaptor& other) const {
-    const data::DataSpecification* theirs = other.specification(true);
+    // Adaptors of other kinds order by their logical type, as against any
+    // class adaptor, so that the order is the same seen from either side.
+    if (int byType = data_adaptor::detail::compareLogicalTypeOf(other, data::LogicalType::Class)) return byType;
     const auto* otherClass = dynamic_cast<const data_adaptor::Class*>(&other);
-    if (theirs == nullptr || theirs->logicalType() != data::LogicalType::Class || otherClass == nullptr) return -1;
+    if (otherClass == nullptr) return -1;
     if (classNumber_ != 0) return static_cast<int>(classNumber_ - otherClass->classNumber());
     if (!name_.empty()) {
         const char* otherName = otherClass->name();
@@ -58,9 +61,14 @@ data_adaptor::Class* LazyLookupClassAdaptor::resolve() {
     data::Class found = classNumber_ != 0 ? data::lookupClass(classNumber_, false)
                                           : data::lookupClass(name_.c_str(), lookupFlag_, provider_, false);
     if (!found || found.status() != data::ClassStatus::Activated) return nullptr;
-    // The provider keeps the class it found; the caller takes its own
-    // reference.
-    return found.adaptor();
+    // A provider may make its class adaptors on demand, so `found` can hold
+    // the only reference: take one before it goes, and give it up again
+    // without disposing of the class, which the caller then takes in.
+    data_adaptor::Class* real = found.adaptor();
+    real->addRef();
+    found = data::Class();
+    real->removeRef(true);
+    return real;
 }
 
 data::ClassStatus::type LazyLookupClassAdaptor::status() const { reportNotFound(); }

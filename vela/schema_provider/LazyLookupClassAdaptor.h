@@ -19,14 +19,18 @@ namespace schema_provider {
 class LazyLookupClassAdaptor : public data_adaptor::Class {
 public:
     // Looks up `name` (not null) in `provider`, or in every provider when
-    // that is null.
+    // that is null. The stand-in belongs to the provider's store, asked for
+    // here (a provider may load its store to answer, and report when it
+    // cannot); without a provider, or when the provider has no store, it
+    // belongs to none and is deleted when its last handle goes.
     LazyLookupClassAdaptor(const char* name, bool lookupFlag, SchemaProvider* provider);
-    // Looks up `classNumber`.
+    // Looks up `classNumber`; the stand-in belongs to no store.
     explicit LazyLookupClassAdaptor(unsigned classNumber);
     ~LazyLookupClassAdaptor() override;
 
-    // -1 for an adaptor that is not a class; else by number (this number
-    // minus the other's) or by name. With neither, DataError::NullClass.
+    // An adaptor of another logical type by that type (-1 when greater than
+    // Class, 1 when smaller); a class by number (this number minus the
+    // other's) or by name. With neither, DataError::NullClass.
     int compare(const data_adaptor::Adaptor& other) const override;
     void setEqualTo(const data_adaptor::Adaptor& other) override;
 
@@ -38,7 +42,8 @@ public:
     unsigned classNumber() const override;
     schema_provider::SchemaProvider* provider() const override { return provider_; }
     bool isResolved() const override { return false; }
-    // The Activated class of that number or name, or null.
+    // The Activated class of that number or name, or null; the class is
+    // handed over as data_adaptor::Class::resolve says.
     data_adaptor::Class* resolve() override;
 
     // DataError::NullClass: the class has not been found.

@@ -2,8 +2,10 @@
 //
 // Every object of a class is laid out by one Object specification of that
 // class; the cache makes sure that all of them share it. It is keyed by class
-// number, so only classes that have a number are entered (a class without
-// one keeps a specification of its own, see data_adaptor::Class). Entries are
+// number, so only classes that own their number are entered: real classes
+// that a provider has taken in (an Unactivated class, or a lazy stand-in that
+// knows only the number it looks for, keeps a specification of its own, see
+// data_adaptor::Class). Entries are
 // never removed; each holds its specification's reference, and the
 // specification holds its class, so activated classes whose specification was
 // asked for live as long as the process.

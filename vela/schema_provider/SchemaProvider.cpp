@@ -45,21 +45,19 @@ struct ProviderRegistry {
     LibraryLoader loader = &loadWithPlatform;
     std::map<std::string, std::shared_ptr<SchemaProvider>> byName;
     std::shared_ptr<SchemaProvider> bySchemaNumber[kSchemaNumbers];
-
-    ProviderRegistry() {
-        // The registered providers hold classes, which go back to the
-        // transient store when the registry destroys the providers at exit.
-        // Touching the store first makes it complete its construction
-        // earlier, and so be destroyed later.
-        data_store::DataStoreAdaptor::transientDataStore();
-    }
 };
 
 ProviderRegistry& registry() {
     // Built on first use: providers may register, and classes be looked up,
-    // from the start-up code of any unit, in whatever order those run.
-    static ProviderRegistry theRegistry;
-    return theRegistry;
+    // from the start-up code of any unit, in whatever order those run. Never
+    // destroyed, and so neither are the providers it holds: their classes
+    // outlive them otherwise (in an application's static handles, in the
+    // cache of object specifications, in lazy handles that keep asking their
+    // provider), and are released by static destructors at exit in an order
+    // that no unit controls. The plug-in that made the providers is never
+    // unloaded either.
+    static ProviderRegistry* const theRegistry = new ProviderRegistry;
+    return *theRegistry;
 }
 
 using RegistryLock = std::lock_guard<std::recursive_mutex>;
@@ -97,7 +95,13 @@ SchemaProvider::~SchemaProvider() = default;
 
 void SchemaProvider::refresh(bool) {}
 
-bool SchemaProvider::isTransient() const { return dataStore()->isTransient(); }
+bool SchemaProvider::isTransient() const {
+    // A provider may have no store (a plug-in whose store did not register):
+    // what it describes then lives only in memory, which is how the library
+    // treats every adaptor without a store.
+    const data_store::DataStoreAdaptor* store = dataStore();
+    return store == nullptr || store->isTransient();
+}
 
 void SchemaProvider::validateStringArgument(const char* value, const char* argumentName) const {
     if (isEmpty(value)) data::report(data::DataError::InvalidArgument, "Null argument", argumentName);

@@ -10,8 +10,10 @@
 // registered providers; when it cannot be loaded, that lookup reports
 // DataError::UnableToLoadStandardSchemaProvider and the next one tries again.
 //
-// The registry owns every provider registered in it and destroys it when the
-// library unloads. The transient provider is not in the registry. One lock
+// The registry owns every provider registered in it and keeps it to the end
+// of the process: it is never destroyed, because the providers' classes are
+// still released (and lazy handles still ask their providers) from static
+// destructors at exit. The transient provider is not in the registry. One lock
 // guards the registry: registration, the plug-in load and every lookup of the
 // registry take it (the plug-in registers on the loading thread, which
 // already holds it), and no provider is called while it is held.
@@ -81,7 +83,8 @@ public:
     virtual ~SchemaProvider();
     // 0 to 15: the top 4 bits of every class number the provider assigns.
     virtual unsigned schemaNumber() const = 0;
-    // The store whose objects the provider's classes describe.
+    // The store whose objects the provider's classes describe; may be null
+    // (a provider whose store is not there).
     virtual const data_store::DataStoreAdaptor* dataStore() const = 0;
     // The class numbered `classNumber`, or an empty handle.
     virtual data::Class lookupClass(unsigned classNumber) = 0;
@@ -89,7 +92,9 @@ public:
     // the provider.
     virtual data::Class lookupClass(const char* name, bool lookupFlag) = 0;
 
-    // Whether the provider's store is transient.
+    // Whether the provider's store is transient; a provider without a store
+    // answers true, as its classes describe nothing outside memory. Reports
+    // whatever dataStore() reports.
     bool isTransient() const;
 
     // Enters `provider` in the registry, which takes ownership. A null

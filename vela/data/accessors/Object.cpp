@@ -1,9 +1,22 @@
 #include "vela/data/accessors/Object.h"
 
+#include "vela/data/DataError.h"
+#include "vela/data/DataVisitor.h"
+#include "vela/data/Variable.h"
+#include "vela/data/accessors/Sequence.h"
+#include "vela/data_adaptor/Attribute.h"
+#include "vela/data_adaptor/Class.h"
 #include "vela/data_adaptor/Object.h"
+#include "vela/data_adaptor/Sequence.h"
+#include "vela/schema_provider/Attribute.h"
+#include "vela/schema_provider/Class.h"
 
 namespace vela {
 namespace data {
+
+namespace {
+const char* const kHandleName = "Object";
+}
 
 Object::Object() = default;
 
@@ -21,7 +34,74 @@ Object& Object::operator=(Object&& other) { return *this = static_cast<const Obj
 Object::~Object() = default;
 
 data_adaptor::Object* Object::adaptor() const {
-    return static_cast<data_adaptor::Object*>(requireAdaptor("Object"));
+    return static_cast<data_adaptor::Object*>(requireAdaptor(kHandleName));
+}
+
+Class Object::getClass(bool flag) const { return Class(adaptor()->getClass(flag)); }
+
+unsigned int Object::classNumber() const { return adaptor()->classNumber(); }
+
+Variable Object::identifier() const {
+    Variable out;
+    adaptor()->identifier(out);
+    return out;
+}
+
+Variable Object::attributeValue(const char* name) {
+    Variable out;
+    adaptor()->attributeValue(name, out);
+    return out;
+}
+
+Variable Object::operator[](const char* name) { return attributeValue(name); }
+
+void Object::attributeValue(const Attribute& attribute, Variable& out) {
+    data_adaptor::Object* object = adaptor();
+    object->attributeValue(attribute.adaptor(), out);
+}
+
+void Object::addPropertyValue(const char* name, const Variable& value) { adaptor()->addPropertyValue(name, value); }
+
+Variable Object::propertyValue(const char* name) {
+    Variable out;
+    adaptor()->propertyValue(name, out);
+    return out;
+}
+
+void Object::deletePropertyValue(const char* name) { adaptor()->deletePropertyValue(name); }
+
+Sequence Object::values() { return Sequence(adaptor()->values()); }
+
+Sequence Object::edges(Attribute attribute, Class firstClass, Class secondClass, bool flag) {
+    data_adaptor::Object* object = adaptor();
+    return Sequence(object->edges(static_cast<data_adaptor::Attribute*>(attribute.Accessor::adaptor()),
+                                  static_cast<data_adaptor::Class*>(firstClass.Accessor::adaptor()),
+                                  static_cast<data_adaptor::Class*>(secondClass.Accessor::adaptor()), flag));
+}
+
+void Object::deleteObject() {
+    data_adaptor::Object* object = adaptor();
+    // The listeners hear of the deletion while the object can still answer
+    // them.
+    data_adaptor::Object::onObjectDelete(object);
+    object->deleteObject();
+    replaceAdaptor(nullptr);
+}
+
+void Object::accept(DataVisitor& visitor) {
+    data_adaptor::Object* object = adaptor();
+    if (!visitor.visitStart(*this)) return;
+    const Class objectClass(object->getClass(true));
+    // An empty handle reports NullAdaptor "Class"; a lazily found class is
+    // resolved by its first question.
+    const unsigned int count = objectClass.numberOfAttributes();
+    for (unsigned int position = 0; position < count; ++position) {
+        const Attribute attribute = objectClass.attribute(position);
+        Variable value;
+        attributeValue(attribute, value);
+        if (!visitor.visitMiddle(*this, attribute, value)) break;
+    }
+    visitor.visitEnd(*this);
 }
 
 }  // namespace data

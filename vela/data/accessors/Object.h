@@ -6,8 +6,17 @@
 // createPersistentObject) and found by identifier (objectFor). Copying a
 // handle shares the object; moving behaves exactly as copying.
 //
-// Operations that need the object report DataError::NullAdaptor with
-// "Object" on an empty handle.
+//     Object person = createTransientObject(personClass);
+//     Variable age = person["age"];
+//     ValueAccess::set<int>(age, 42);
+//     int years = ValueAccess::get<int>(person.attributeValue("age"));
+//
+// Attribute and property values come back as Variables bound to the
+// object's storage: writing such a Variable writes the object.
+//
+// Every operation reports DataError::NullAdaptor with "Object" on an empty
+// handle; the store's own errors (DataError::DeletedObject for a deleted
+// transient object, ...) pass on.
 #pragma once
 
 #include "vela/data/accessors/Accessor.h"
@@ -20,6 +29,11 @@ class Object;
 
 namespace data {
 
+class Attribute;
+class Class;
+class Sequence;
+class Variable;
+
 class VELA_API Object : public Accessor {
 public:
     Object();
@@ -31,9 +45,58 @@ public:
     Object& operator=(Object&& other);
     ~Object() override;
 
+    // The object's class (empty when the store knows none); the flag belongs
+    // to the store.
+    Class getClass(bool flag = true) const;
+
+    unsigned int classNumber() const;
+
+    // The object's identifier in a fresh, unbound Variable.
+    Variable identifier() const;
+
+    // A fresh Variable bound to the value of the attribute `name`; a null
+    // Variable when the class has no such attribute.
+    Variable attributeValue(const char* name);
+    Variable operator[](const char* name);
+
+    // Binds `out` to the value of `attribute`. An empty `attribute` reports
+    // DataError::NullAdaptor with "Attribute".
+    void attributeValue(const Attribute& attribute, Variable& out);
+
+    // Adds the property `name` holding a copy of `value`, replacing an
+    // earlier property of that name.
+    void addPropertyValue(const char* name, const Variable& value);
+
+    // A fresh Variable bound to the property `name`; a null Variable when the
+    // object carries no such property.
+    Variable propertyValue(const char* name);
+
+    // Removes the property `name`.
+    void deletePropertyValue(const char* name);
+
+    // The object's attribute values in attribute order, each bound to the
+    // object's storage.
+    Sequence values();
+
+    // The edges of this object that the edge providers know for the
+    // arguments; not available yet (DataError::InvalidArgument).
+    Sequence edges(Attribute attribute, Class firstClass, Class secondClass, bool flag);
+
+    // Announces the deletion to the object listeners, deletes the object in
+    // its store and leaves this handle empty. Other handles on the object
+    // keep it; its store decides what they can still do with it.
+    void deleteObject();
+
     // The adaptor; an empty handle reports DataError::NullAdaptor with
     // "Object".
     data_adaptor::Object* adaptor() const;
+
+    // visitStart(*this); unless it answers false, visitMiddle with each
+    // attribute and its value in attribute order until one answers false;
+    // then visitEnd(*this). An object without class reports
+    // DataError::NullAdaptor with "Class", an empty attribute of its class
+    // DataError::NullAdaptor with "Attribute".
+    void accept(DataVisitor& visitor) override;
 };
 
 }  // namespace data

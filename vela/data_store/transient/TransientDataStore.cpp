@@ -3,14 +3,22 @@
 #include <cstdint>
 #include <new>
 
+#include <boost/intrusive_ptr.hpp>
+
 #include "vela/data/DataError.h"
 #include "vela/data/DataSpecification.h"
+#include "vela/data/DataSpecificationBuilder.h"
+#include "vela/data/StandardSpecifications.h"
 #include "vela/data/ValueAccess.h"
 #include "vela/data/Variable.h"
 #include "vela/data/accessors/Object.h"
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_adaptor/Reference.h"
 #include "vela/data_store/Unavailable.h"
+#include "vela/data_store/transient/LiveTransientObjects.h"
+#include "vela/data_store/transient/TransientCollectionFactory.h"
+#include "vela/data_store/transient/TransientObject.h"
+#include "vela/data_store/transient/TransientReference.h"
 #include "vela/schema_provider/Class.h"
 
 namespace vela {
@@ -28,6 +36,16 @@ unsigned long long identifierNumber(const data_adaptor::Reference* reference) {
     reference->identifier(identifier);
     return data::details::ValueAccess::get<unsigned long long>(identifier);
 }
+
+// A Reference specification whose facet holds the referenced class itself:
+// a class that no provider has numbered yet has nothing else to be found by.
+class ReferenceToClassBuilder : public data::DataSpecificationBuilder<4096> {
+public:
+    explicit ReferenceToClassBuilder(const data::Class& referencedClass) {
+        storeClass(referencedClass);
+        setIdentifierSpecification(data::SpecificationForBase<unsigned long long>::get());
+    }
+};
 
 }  // namespace
 
@@ -48,19 +66,37 @@ const char* TransientDataStore::name() const { return TRANSIENT_BACKEND_NAME; }
 data_adaptor::Object* TransientDataStore::createObject(data::Class objectClass,
                                                        const placement::Conditions*) const {
     // Resolves the class; an empty one reports DataError::NullAdaptor "Class".
-    objectClass.objectSpecification();
-    reportUnavailable("createObject", "transient objects");
+    data::DataSpecification* spec = objectClass.objectSpecification();
+    return new TransientObject(spec, this);
 }
 
 data_adaptor::Reference* TransientDataStore::createReference(data::Object object, bool) const {
-    object.adaptor();
-    reportUnavailable("createReference", "transient references");
+    data_adaptor::Object* target = object.adaptor();
+    data_adaptor::Class* targetClass = target->getClass(true);
+    if (targetClass == nullptr) data::report(data::DataError::NullAdaptor, "Class");
+    boost::intrusive_ptr<data::DataSpecification> spec =
+        ReferenceToClassBuilder(data::Class(targetClass)).build(data::DataSpecificationLevel::Access);
+    // Held until it is set, so that a failing set does not leak it; then
+    // handed out without a reference, as every adaptor a store makes.
+    boost::intrusive_ptr<TransientReference> made(new TransientReference(spec.get(), this));
+    made->set(target, true);
+    TransientReference* reference = made.detach();
+    reference->removeRef(true);
+    return reference;
 }
 
 data_adaptor::Object* TransientDataStore::objectFor(const data_adaptor::Reference* reference, bool mustExist) const {
     const unsigned long long number = identifierNumber(reference);
-    if (mustExist && number == 0) data::report(data::DataError::InvalidId, 0);
-    return reinterpret_cast<data_adaptor::Object*>(static_cast<std::uintptr_t>(number));
+    std::uint64_t life = 0;
+    TransientObject* object = number != 0 ? LiveTransientObjects::instance().find(number, life) : nullptr;
+    // A reference made for an object that has gone means that object, not a
+    // newer one at the same address.
+    const auto* transientReference = dynamic_cast<const TransientReference*>(reference);
+    if (object != nullptr && transientReference != nullptr && transientReference->targetLife() != 0 &&
+        transientReference->targetLife() != life)
+        object = nullptr;
+    if (object == nullptr && mustExist) data::report(data::DataError::InvalidId, static_cast<int>(number));
+    return object;
 }
 
 bool TransientDataStore::isNull(const data_adaptor::Reference* reference) const { return !isValid(reference); }
@@ -82,14 +118,14 @@ data_adaptor::Adaptor* TransientDataStore::createAdaptor(data::DataSpecification
     // Basic values are raw bytes in their holder, not adaptors.
     if (type != 0 && (type & LogicalType::Basic) == type) return nullptr;
     switch (type) {
-        case LogicalType::Map: reportUnavailable("createAdaptor", "transient maps");
+        case LogicalType::Map:
+        case LogicalType::Set:
+        case LogicalType::List: return details::createTransientCollection(spec);
         case LogicalType::Edge: reportUnavailable("createAdaptor", "transient edges");
         case LogicalType::Walk: reportUnavailable("createAdaptor", "transient walks");
-        case LogicalType::Set: reportUnavailable("createAdaptor", "transient sets");
         case LogicalType::String: reportUnavailable("createAdaptor", "transient strings");
-        case LogicalType::Reference: reportUnavailable("createAdaptor", "transient references");
-        case LogicalType::Object: reportUnavailable("createAdaptor", "transient objects");
-        case LogicalType::List: reportUnavailable("createAdaptor", "transient lists");
+        case LogicalType::Reference: return new TransientReference(spec, this);
+        case LogicalType::Object: return new TransientObject(spec, this);
         default: return nullptr;
     }
 }

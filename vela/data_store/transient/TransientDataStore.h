@@ -9,7 +9,9 @@
 //
 // Identifiers: a transient object is identified by its own address, as an
 // unsigned 64-bit number; a transient reference stores that number, and
-// objectFor() turns it back into the object's address.
+// objectFor() turns it back into the object, but only while that object
+// lives: a number that names no live transient object (made up, or left
+// behind by an object that has gone) resolves to nothing.
 //
 // There is exactly one instance, reached through instance() or
 // DataStoreAdaptor::transientDataStore(); it exists from the first use in any
@@ -33,24 +35,31 @@ public:
     // "Transient".
     const char* name() const override;
 
-    // A new object of `objectClass`, laid out by the class's object
+    // A new TransientObject of `objectClass`, laid out by the class's object
     // specification; `conditions` is ignored. An empty class reports
-    // DataError::NullAdaptor with "Class".
+    // DataError::NullAdaptor with "Class"; the object's own errors pass on.
     data_adaptor::Object* createObject(data::Class objectClass,
                                        const placement::Conditions* conditions) const override;
 
-    // A new reference to `object`; `flag` is ignored. An empty object reports
-    // DataError::NullAdaptor with "Object".
+    // A new TransientReference to `object`, of a Reference specification of
+    // its own that names the object's class; `flag` is ignored. An empty
+    // object reports DataError::NullAdaptor with "Object", an object without
+    // class DataError::NullAdaptor with "Class". The reference does not keep
+    // the object alive.
     data_adaptor::Reference* createReference(data::Object object, bool flag) const override;
 
-    // The object whose address is the reference's identifier. With
-    // `mustExist`, an identifier of 0 reports DataError::InvalidId with 0. An
-    // identifier that is not an integer reports DataError::IncompatibleValue;
-    // a null reference reports DataError::InvalidArgument.
+    // The live transient object whose address is the reference's
+    // identifier, or null when there is none (identifier 0, a number that no
+    // live object has, or a reference made for an object that has gone).
+    // With `mustExist`, finding none reports DataError::InvalidId with the
+    // number (its low 32 bits). An identifier that is not an integer reports
+    // DataError::IncompatibleValue; a null reference reports
+    // DataError::InvalidArgument.
     data_adaptor::Object* objectFor(const data_adaptor::Reference* reference, bool mustExist) const override;
     using DataStoreAdaptor::objectFor;
 
-    // Whether the reference's identifier is 0, or not; errors as objectFor().
+    // Whether the reference's identifier is 0, or not (whether an object of
+    // that number lives is objectFor's question); errors as objectFor().
     bool isNull(const data_adaptor::Reference* reference) const override;
     bool isValid(const data_adaptor::Reference* reference) const override;
 
@@ -59,11 +68,13 @@ public:
     bool supportsProperties() const override;
 
     // A new, empty value of `spec` in this store, without a reference for
-    // the caller: an empty string, list, set or map, a null reference, a
-    // fresh object, an empty edge or walk. Null for Basic specifications
-    // (their values are raw bytes, not adaptors) and for every type the store
-    // does not make (sequences, schema items, categories). A null `spec`
-    // reports DataError::NullDataSpecification.
+    // the caller: an empty list, set or map, a null reference, a fresh
+    // object. Null for Basic specifications (their values are raw bytes, not
+    // adaptors) and for every type the store does not make (sequences, schema
+    // items, categories). A null `spec` reports
+    // DataError::NullDataSpecification; the errors of the new value's
+    // constructor pass on. Strings, edges and walks are not available yet:
+    // they report DataError::InvalidArgument.
     data_adaptor::Adaptor* createAdaptor(data::DataSpecification* spec) const;
 
 private:

@@ -76,16 +76,20 @@ bool TransientClass::isKindOf(const data_adaptor::Class* other) const {
     const unsigned wanted = other->classNumber();
     const bool lookupFlag = provider() != nullptr;
     // The walk follows names through every provider, so a chain of names can
-    // come back to a class already seen (A's superclass B, B's A); it ends
-    // there, since nothing further up can be reached.
-    std::set<const data_adaptor::Class*> seen{this};
+    // come back to one already followed (A's superclass B, B's A); it ends
+    // there, since nothing further up can be reached. The names followed are
+    // what is remembered, not the classes found: a provider may make a new
+    // class adaptor for every lookup (so a circle would never meet the same
+    // adaptor again), and an adaptor that has gone may leave its address to
+    // the next one.
+    std::set<std::string> followed;
     std::string next = superclassName_;
     for (;;) {
+        if (!followed.insert(next).second) return false;
         data::Class found = data::lookupClass(next.c_str(), lookupFlag, nullptr, false);
         if (!found) return false;
         data_adaptor::Class* foundClass = found.adaptor();
         if (foundClass->classNumber() == wanted) return true;
-        if (!seen.insert(foundClass).second) return false;
         const char* above = foundClass->superclassName();
         if (above == nullptr) return false;
         next = above;
@@ -100,6 +104,11 @@ void TransientClass::setEqualTo(const data_adaptor::Adaptor& other) {
     if (theirs == nullptr || theirs->logicalType() != data::LogicalType::Class || otherClass == nullptr)
         data::report(data::DataError::IncompatibleValue, textOf(theirs), textOf(specification(true)));
     if (otherClass == this) return;
+    // A class that a provider has taken in is filed there by its name and
+    // number, and only the provider changes it, under its lock: overwriting
+    // it here would leave the provider's indexes answering for a class that
+    // is no longer what they say.
+    if (status_ != data::ClassStatus::Unactivated) data::report(data::DataError::CannotRepresentActivated);
 
     // Read everything first: `other` may be a stand-in that reports, and a
     // failed copy leaves this class as it was.
@@ -107,6 +116,12 @@ void TransientClass::setEqualTo(const data_adaptor::Adaptor& other) {
     const char* superclass = otherClass->superclassName();
     std::string superclassName = superclass ? superclass : "";
     const unsigned classNumber = otherClass->classNumber();
+    // A number belongs to the one class its provider gave it to; an
+    // unactivated copy that carried it would be a second class of that
+    // number, and would share that class's cached object specification.
+    if (classNumber != 0)
+        data::report(data::DataError::InvalidArgument,
+                     "A class numbered by a provider cannot be copied into another class", "other");
     auto& source = const_cast<data_adaptor::Class&>(*otherClass);
     std::vector<data::Attribute> copies;
     const unsigned count = source.numberOfAttributes();
@@ -122,7 +137,6 @@ void TransientClass::setEqualTo(const data_adaptor::Adaptor& other) {
     name_ = std::move(name);
     superclassName_ = std::move(superclassName);
     superclassNumber_ = 0;
-    classNumber_ = classNumber;
     removeAllAttributes();
     for (const data::Attribute& copy : copies) {
         attributes_.push_back(static_cast<TransientAttribute*>(copy.adaptor()));

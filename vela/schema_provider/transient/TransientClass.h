@@ -38,9 +38,14 @@ public:
     TransientClass(const TransientClass&) = delete;
     TransientClass& operator=(const TransientClass&) = delete;
 
-    // Makes this class a copy of the class `other`: its name, superclass,
-    // number and attributes. An adaptor whose specification is not of
-    // logical type Class reports DataError::IncompatibleValue.
+    // Makes this Unactivated class a copy of the class `other`: its name,
+    // superclass and attributes (its number stays 0). Reports, changing
+    // nothing: an adaptor whose specification is not of logical type Class,
+    // DataError::IncompatibleValue; when this class has been activated (a
+    // provider files it by name and number), DataError::CannotRepresentActivated;
+    // when `other` has a class number, which would then belong to two
+    // classes, DataError::InvalidArgument ("A class numbered by a provider
+    // cannot be copied into another class", "other").
     void setEqualTo(const data_adaptor::Adaptor& other) override;
 
     const char* name() const override { return name_.c_str(); }
@@ -53,7 +58,7 @@ public:
     unsigned numberOfAttributes() const override { return static_cast<unsigned>(attributes_.size()); }
     data_adaptor::Attribute* attribute(unsigned position) override;
     // Through the superclass names, across every provider; a chain that comes
-    // back to a class already seen ends with false.
+    // back to a name already followed ends with false.
     bool isKindOf(const data_adaptor::Class* other) const override;
     unsigned classNumber() const override { return classNumber_; }
     unsigned shapeNumber() const override { return classNumber_; }

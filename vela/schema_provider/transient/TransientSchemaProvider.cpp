@@ -4,6 +4,7 @@
 #include "vela/data/DataSpecification.h"
 #include "vela/data_adaptor/Property.h"
 #include "vela/data_store/DataStoreAdaptor.h"
+#include "vela/platform/Error.h"
 #include "vela/platform/HostException.h"
 #include "vela/schema_provider/transient/SchemaSequences.h"
 #include "vela/schema_provider/transient/TransientClass.h"
@@ -65,8 +66,9 @@ data_adaptor::Property* TransientSchemaProvider::findOrAddProperty(const char* n
         if (specification->isCompatibleWith(*entry->second.propertySpecification(), false))
             return entry->second.adaptor();
     }
-    const unsigned id = ++nextNumber_;
+    const unsigned id = checkedNumber(nextNumber_ + 1);
     data::Property property(new TransientProperty(name, id, specification));
+    ++nextNumber_;
     // A multimap inserts after the entries of equal name, so the oldest
     // compatible property is always the one found.
     propertiesByName_.emplace_hint(range.second, name, property);
@@ -81,14 +83,23 @@ void TransientSchemaProvider::activateClass(data::Class theClass) {
                      "theClass");
     Lock lock(mutex_);
     const std::string name = definition->name();
-    if (!name.empty()) {
-        // A second class of a taken name stays as it is; the first keeps the
-        // name.
-        if (!classesByName_.emplace(name, theClass).second) return;
-    }
-    const unsigned number = nextNumber_++;
+    // A second class of a taken name stays as it is; the first keeps the
+    // name.
+    if (!name.empty() && classesByName_.count(name) != 0) return;
+    const unsigned number = checkedNumber(nextNumber_);
+    if (!name.empty()) classesByName_.emplace(name, theClass);
+    ++nextNumber_;
     definition->activate(number, this);
     classesByNumber_[number] = theClass;
+}
+
+unsigned TransientSchemaProvider::checkedNumber(unsigned long long next) const {
+    const unsigned long long schema = schemaNumber();
+    if ((next >> 28) != schema) {
+        const std::string message = "The class numbers of schema " + std::to_string(schema) + " are used up";
+        error::Error::overflow(message.c_str(), name());
+    }
+    return static_cast<unsigned>(next);
 }
 
 void TransientSchemaProvider::importSchema(const SchemaData&) { throw kaSimpleException("Not Implemented"); }

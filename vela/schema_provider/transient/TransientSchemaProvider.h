@@ -10,7 +10,10 @@
 // One counter numbers classes and properties alike: a class takes the
 // counter's value and then advances it, a property advances it first and
 // takes the new value. Class numbers stay distinct among classes, property
-// ids among properties.
+// ids among properties. Every number carries the provider's schema number in
+// its top 4 bits; when the schema's numbers are used up, activateClass and
+// findOrAddProperty report an overflow (vela::error::Error::overflow) and
+// change nothing, rather than hand out a number of another schema (or 0).
 //
 // One lock guards the maps and the counter; every operation that reads or
 // changes them holds it throughout, except the class and property sequences,
@@ -48,12 +51,14 @@ public:
     // A property called `name` whose specification `specification` is
     // compatible with (without the class test), made when there is none. A
     // null or empty name reports DataError::InvalidArgument ("Null argument",
-    // "name"), a null specification ("Null argument", "specification").
+    // "name"), a null specification ("Null argument", "specification"); a
+    // schema without numbers left for a new property reports an overflow.
     data_adaptor::Property* findOrAddProperty(const char* name, data::DataSpecification* specification) override;
     // Numbers an Unactivated class made with ClassBuilder, stamps its
     // attributes and files it by name. A name that is already taken leaves
     // the class Unactivated and unnumbered, and reports nothing. A class of
-    // another kind reports DataError::InvalidArgument.
+    // another kind reports DataError::InvalidArgument; a schema without
+    // numbers left reports an overflow.
     void activateClass(data::Class theClass) override;
     // Not offered here: each raises kaSimpleException "Not Implemented".
     void importSchema(const SchemaData& schema) override;
@@ -88,8 +93,15 @@ protected:
     explicit TransientSchemaProvider(unsigned firstNumber);
 
 private:
+    // The number the counter would give from `next` on, or an overflow
+    // report when it lies outside this provider's schema. Called under the
+    // lock.
+    unsigned checkedNumber(unsigned long long next) const;
+
     std::mutex mutex_;
-    unsigned nextNumber_;
+    // Wider than a class number, so that it runs past the last number of
+    // schema 15 instead of wrapping round to 0 ("not activated").
+    unsigned long long nextNumber_;
     std::map<std::string, data::Class> classesByName_;
     std::map<unsigned, data::Class> classesByNumber_;
     std::multimap<std::string, data::Property> propertiesByName_;

@@ -1,0 +1,116 @@
+// An object of the stand-in persistent store.
+//
+// It keeps one value per attribute of its class in process memory, as a
+// transient object does, but hands its values out as a persistent store's
+// objects do: a Variable for a Basic attribute is bound to the attribute
+// itself (its position in the class being the index), and every read or
+// write of it opens the object through openObject(), so that writes raise
+// the attribute change events. A reference attribute holds a reference of
+// this store, whose changes raise the events too; the other kinds of values
+// (lists, sets, maps, embedded objects) are values of the transient store.
+//
+// The object's identifier is the kaId the store gave it. The store keeps no
+// properties: an object carries none. Deleting the object takes it out of
+// the store's table at once, so that lookups and scans no longer find it;
+// its value operations then report DataError::DeletedObject.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <boost/intrusive_ptr.hpp>
+
+#include "vela/data/DataSpecification.h"
+#include "vela/data_adaptor/Object.h"
+#include "vela/data_store/transient/AttributeValue.h"
+#include "vela/platform/KaId.h"
+#include "vela/schema_provider/Attribute.h"
+#include "vela/schema_provider/Class.h"
+
+namespace vela {
+namespace persistent_data_store {
+
+class PersistentDataStore;
+class PersistentReference;
+
+class PersistentObject : public data_adaptor::Object {
+public:
+    // A new object of the class that `spec` (the class's Object
+    // specification) names. An empty class reports DataError::NullAdaptor
+    // with "Class", an empty attribute DataError::NullAdaptor with
+    // "Attribute"; the errors of making the initial values pass on.
+    PersistentObject(data::DataSpecification* spec, const PersistentDataStore* store);
+    ~PersistentObject() override;
+
+    PersistentObject(const PersistentObject&) = delete;
+    PersistentObject& operator=(const PersistentObject&) = delete;
+
+    // Compares `version` with the class's shape number and stores it.
+    bool openForSequencing(int& version) override;
+
+    data_adaptor::Class* getClass(bool flag) const override;
+    unsigned int classNumber() const override;
+
+    // The object's kaId, as an unsigned 64-bit number.
+    void identifier(data::Variable& out) const override;
+
+    // Binds `out` to the attribute's value (null Variable for a name the
+    // class does not have). A deleted object reports DataError::DeletedObject,
+    // a null name or attribute DataError::InvalidArgument.
+    void attributeValue(const data_adaptor::Attribute* attribute, data::Variable& out) override;
+    void attributeValue(const char* name, data::Variable& out) override;
+
+    // The store keeps no properties: adding one reports
+    // DataError::InvalidArgument, a lookup finds none (leaving `out` as it
+    // is), and deleting one reports DataError::PropertyDoesNotExist. A
+    // deleted object reports DataError::DeletedObject first.
+    void addPropertyValue(const char* name, const data::Variable& value) override;
+    void propertyValue(const data_adaptor::Property* property, data::Variable& out) override;
+    void propertyValue(const char* name, data::Variable& out) override;
+    void deletePropertyValue(const char* name) override;
+
+    // Marks the object deleted and takes it out of the store's table; a
+    // second call reports DataError::DeletedObject.
+    void deleteObject() override;
+
+    // The identifier the store gave the object when it was made.
+    const kaId& id() const { return id_; }
+    void setId(const kaId& id) { id_ = id; }
+
+protected:
+    // The raw bytes of the Basic attribute `attribute` at position `index`;
+    // null for anything else. A deleted object reports
+    // DataError::DeletedObject.
+    void* openObject(const data_adaptor::Attribute* attribute, unsigned int index, bool forUpdate) override;
+
+private:
+    struct Slot {
+        Slot(const data::Attribute& attribute, data_store::transient::AttributeValue value,
+             PersistentReference* reference)
+            : attribute(attribute), value(std::move(value)), reference(reference) {}
+        data::Attribute attribute;
+        data_store::transient::AttributeValue value;
+        // The reference of this store that the slot holds, for a Reference
+        // attribute; not counted (the value holds it).
+        PersistentReference* reference;
+    };
+
+    void requireNotDeleted() const;
+    // The position of the attribute called `name`, or -1.
+    int positionOf(std::string_view name) const;
+    void bind(unsigned int position, data::Variable& out);
+
+    boost::intrusive_ptr<data::DataSpecification> spec_;
+    data::Class objectClass_;
+    const PersistentDataStore* store_;
+    std::vector<Slot> slots_;
+    std::map<std::string, unsigned int, std::less<>> positions_;
+    kaId id_;
+    bool deleted_;
+};
+
+}  // namespace persistent_data_store
+}  // namespace vela

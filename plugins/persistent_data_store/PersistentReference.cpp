@@ -1,0 +1,93 @@
+#include "PersistentReference.h"
+
+#include "PersistentDataStore.h"
+#include "vela/data/DataError.h"
+#include "vela/data/ValueAccess.h"
+#include "vela/data/Variable.h"
+#include "vela/data_adaptor/Attribute.h"
+#include "vela/data_adaptor/Class.h"
+#include "vela/data_adaptor/Object.h"
+#include "vela/data_store/DataStoreAdaptor.h"
+
+namespace vela {
+namespace persistent_data_store {
+
+namespace {
+
+// The number by which references name this store.
+constexpr unsigned int PersistentStoreId = 1;
+
+}  // namespace
+
+PersistentReference::PersistentReference(data::DataSpecification* spec, const PersistentDataStore* store,
+                                         data_adaptor::Object* owner, data_adaptor::Attribute* attribute)
+    : Reference(spec, store), ownSpec_(spec), owner_(owner), attribute_(attribute), dataStoreId_(PersistentStoreId) {}
+
+PersistentReference::~PersistentReference() = default;
+
+const PersistentDataStore& PersistentReference::store() const {
+    return *static_cast<const PersistentDataStore*>(dataStoreAdaptor());
+}
+
+const data_store::DataStoreAdaptor& PersistentReference::resolvingStore() const {
+    const data_store::DataStoreAdaptor* issuer = originatingDataStoreAdaptor();
+    return issuer != nullptr ? *issuer : store();
+}
+
+data_adaptor::Attribute* PersistentReference::attribute() const {
+    return attribute_ ? attribute_.adaptor() : nullptr;
+}
+
+unsigned int PersistentReference::dataStoreId() const { return dataStoreId_; }
+
+void PersistentReference::identifier(data::Variable& out) const {
+    if (target_.isNull()) {
+        out.clear();
+        return;
+    }
+    data::details::ValueAccess::set<unsigned long long>(out, target_.value());
+}
+
+data_adaptor::Object* PersistentReference::referencedObject() {
+    data_adaptor::Object* target = resolvingStore().objectFor(this, false);
+    if (target == nullptr) data::report(data::DataError::NullAdaptor, "Object");
+    return target;
+}
+
+data_adaptor::Class* PersistentReference::referencedObjectClass() {
+    data_adaptor::Object* target = resolvingStore().objectFor(this, false);
+    return target != nullptr ? target->getClass(true) : nullptr;
+}
+
+bool PersistentReference::isValid() const { return resolvingStore().isValid(this); }
+
+bool PersistentReference::isNull() const { return resolvingStore().isNull(this); }
+
+void PersistentReference::clearValue() {
+    dataStoreId_ = PersistentStoreId;
+    target_ = kaId();
+    setOriginatingDataStoreAdaptor(nullptr);
+}
+
+void PersistentReference::setValue(unsigned int dataStoreId, const data::Variable& identifier) {
+    const unsigned long long number = data::details::ValueAccess::get<unsigned long long>(identifier);
+    dataStoreId_ = dataStoreId;
+    target_ = kaId::fromValue(number);
+    setOriginatingDataStoreAdaptor(nullptr);
+}
+
+void PersistentReference::setValue(const data_adaptor::Object* object) {
+    if (object == nullptr) {
+        clearValue();
+        return;
+    }
+    const kaId id = store().oidFor(object);
+    if (id.isNull())
+        data::report(data::DataError::InvalidArgument, "setValue", "the persistent store does not hold the object");
+    dataStoreId_ = PersistentStoreId;
+    target_ = id;
+    setOriginatingDataStoreAdaptor(nullptr);
+}
+
+}  // namespace persistent_data_store
+}  // namespace vela

@@ -1,0 +1,70 @@
+#include "ScanSequence.h"
+
+#include <boost/intrusive_ptr.hpp>
+
+#include "PersistentDataStore.h"
+#include "vela/data/DataSpecification.h"
+#include "vela/data/DataSpecificationBuilder.h"
+#include "vela/data/StandardSpecifications.h"
+#include "vela/data/ValueAccess.h"
+#include "vela/data/Variable.h"
+#include "vela/data_adaptor/Object.h"
+
+namespace vela {
+namespace persistent_data_store {
+
+namespace {
+
+// A Sequence of Object, shared by every scan for the life of the plug-in,
+// which is never unloaded.
+data::DataSpecification* scanSpecification() {
+    static const boost::intrusive_ptr<data::DataSpecification> specification =
+        data::DataSpecificationBuilder<131072>()
+            .setElementSpecification(data::SpecificationForBase<data::Object>::get())
+            .build(data::DataSpecificationLevel::Access, false);
+    return specification.get();
+}
+
+}  // namespace
+
+ScanSequence::ScanSequence(const PersistentDataStore* store, const char* className)
+    : Sequence(scanSpecification(), store), className_(className), position_(-1), onElement_(false) {
+    objects_ = store->objects().identifiersOfClass(className_);
+}
+
+ScanSequence::~ScanSequence() = default;
+
+const PersistentDataStore& ScanSequence::store() const {
+    return *static_cast<const PersistentDataStore*>(dataStoreAdaptor());
+}
+
+bool ScanSequence::next() {
+    while (position_ + 1 < static_cast<int>(objects_.size())) {
+        ++position_;
+        if (store().objects().find(objects_[static_cast<std::size_t>(position_)]) != nullptr) {
+            onElement_ = true;
+            return true;
+        }
+    }
+    onElement_ = false;
+    return false;
+}
+
+void ScanSequence::current(data::Variable& out) const {
+    data_adaptor::Object* object =
+        onElement_ ? store().objects().find(objects_[static_cast<std::size_t>(position_)]) : nullptr;
+    if (object == nullptr) {
+        out.clear();
+        return;
+    }
+    data::details::ValueAccess::setVariable(out, nullptr, object->specification(true), object);
+}
+
+void ScanSequence::reset() {
+    objects_ = store().objects().identifiersOfClass(className_);
+    position_ = -1;
+    onElement_ = false;
+}
+
+}  // namespace persistent_data_store
+}  // namespace vela

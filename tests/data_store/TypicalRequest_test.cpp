@@ -1,0 +1,70 @@
+// The first end-to-end use of the library, as a client makes it: a class
+// defined in memory, activated, an object of it created in the transient
+// store, and its attributes written and read back.
+#include <gtest/gtest.h>
+
+#include <boost/intrusive_ptr.hpp>
+
+#include "vela/data/DataSpecification.h"
+#include "vela/data/DataSpecificationBuilder.h"
+#include "vela/data/ValueAccess.h"
+#include "vela/data/Variable.h"
+#include "vela/data/accessors/List.h"
+#include "vela/data/accessors/Object.h"
+#include "vela/data_store/Factory.h"
+#include "vela/schema_provider/Class.h"
+#include "vela/schema_provider/ClassBuilder.h"
+#include "vela/schema_provider/SchemaProvider.h"
+
+using namespace vela::data;
+using vela::data::details::ValueAccess;
+using vela::schema_provider::SchemaProvider;
+
+namespace {
+
+TEST(TypicalRequest, DefineActivateCreateWriteAndReadBack) {
+    // 1. The attribute specifications and the class.
+    const boost::intrusive_ptr<DataSpecification> age = DataSpecificationBuilder<4>()
+                                                            .setEncoding(IntegerEncoding::Signed)
+                                                            .setStorage(IntegerStorage::Bits32)
+                                                            .build(DataSpecificationLevel::Access);
+    const boost::intrusive_ptr<DataSpecification> scores =
+        DataSpecificationBuilder<16384>().setElementSpecification(age).build(DataSpecificationLevel::Access);
+    Class person = ClassBuilder("typicalRequest.Person").addAttribute("age", age).addAttribute("scores", scores).build();
+    EXPECT_EQ(person.status(), ClassStatus::Unactivated);
+
+    // 2. Activation gives it the next number of schema 15 and a name to be
+    // found by.
+    SchemaProvider::transientProvider()->activateClass(person);
+    EXPECT_EQ(person.classNumber() >> 28, 15u);
+    EXPECT_EQ(lookupClass("typicalRequest.Person", false, nullptr, false).adaptor(), person.adaptor());
+
+    // 3. A transient object of the class.
+    Object object = createTransientObject(person);
+    ASSERT_TRUE(object);
+
+    // 4. The integer attribute, written through a Variable bound to it and
+    // read back through a fresh one.
+    Variable value = object.attributeValue("age");
+    ValueAccess::set<int>(value, 42);
+    EXPECT_EQ(ValueAccess::get<int>(object.attributeValue("age")), 42);
+
+    // The list attribute is an empty list of its specification, filled in
+    // place.
+    List list = ValueAccess::get<List>(object.attributeValue("scores"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list.size(), 0u);
+    Variable element;
+    ValueAccess::set<int>(element, 7);
+    list.append(element);
+    ValueAccess::set<int>(element, 9);
+    list.append(element);
+
+    List again = ValueAccess::get<List>(object["scores"]);
+    EXPECT_EQ(again.adaptor(), list.adaptor());
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(ValueAccess::get<int>(again[0]), 7);
+    EXPECT_EQ(ValueAccess::get<int>(again[1]), 9);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The handle of a list: an ordered, indexed collection.
+//
+// A List handle holds one counted reference to a data_adaptor::List and
+// forwards to it. Values given to insert() and append() are checked against
+// the list's element specification first (DataError::NullValue for a
+// Variable without specification, DataError::IncompatibleValue for one of
+// another type); the store then converts them into the element type and
+// reports what it refuses itself (the transient store: DataError::OutOfRange
+// for an index outside the list, DataError::ListCapactityExceeded beyond a
+// fixed capacity).
+//
+//     List numbers = createList(listOfInt32);
+//     numbers.append(five);
+//     Variable first = numbers[0];        // bound to the list's element
+//
+// Operations of the list's own kind report DataError::NullAdaptor with "List"
+// on an empty handle; those of Collection with "Collection".
+#pragma once
+
+#include "vela/data/Variable.h"
+#include "vela/data/accessors/Collection.h"
+#include "vela/platform/Export.h"
+
+namespace vela {
+namespace data_adaptor {
+class List;
+}
+
+namespace data {
+
+class DataVisitor;
+
+class VELA_API List : public Collection {
+public:
+    List();
+    // Takes one reference on `adaptor` when it is not null.
+    explicit List(data_adaptor::List* adaptor);
+    List(const List& other);
+    List(List&& other);
+    List& operator=(const List& other);
+    List& operator=(List&& other);
+    ~List() override;
+
+    // Binds `out` to element `index`: writing through `out` writes into the
+    // list. An index outside the list is reported by the store.
+    void elementAt(unsigned long long index, Variable& out) const;
+
+    // Element `index` in a fresh Variable bound to it; errors as elementAt.
+    Variable operator[](unsigned long long index);
+
+    // Elements that fit without growing; the fixed capacity limit (0 when
+    // there is none); the fixed size (0 when there is none).
+    unsigned long long capacity() const;
+    unsigned long long fixedCapacity() const;
+    unsigned long long fixedSize() const;
+
+    // Makes room for `count` elements.
+    void reserve(unsigned long long count);
+
+    // Inserts `value` before element `index` (`index` equal to the size
+    // appends), after checking it against the element specification.
+    void insert(unsigned long long index, const Variable& value);
+
+    // Removes element `index`; an index outside the list is reported by the
+    // store.
+    void remove(unsigned long long index);
+
+    // Removes the first element equal to `value`. The value is not checked:
+    // one of another type equals no element, and nothing is removed.
+    void remove(const Variable& value);
+
+    // Appends `value`, after checking it against the element specification.
+    void append(const Variable& value);
+
+    // The adaptor; an empty handle reports DataError::NullAdaptor with "List".
+    data_adaptor::List* adaptor() const;
+
+    // visitStart(*this); unless it answers false, visitMiddle with each
+    // element in index order (the size is read once) until one answers
+    // false; then visitEnd(*this).
+    void accept(DataVisitor& visitor) override;
+};
+
+}  // namespace data
+}  // namespace vela

@@ -1,0 +1,73 @@
+#include "vela/data_store/transient/AccessorValue.h"
+
+#include "vela/data/DataError.h"
+#include "vela/data/DataSpecification.h"
+#include "vela/data/ValueAccess.h"
+#include "vela/data_adaptor/Adaptor.h"
+#include "vela/data_store/transient/TransientDataStore.h"
+
+namespace vela {
+namespace data_store {
+namespace transient {
+
+namespace {
+
+data_adaptor::Adaptor* newAdaptorOf(data::DataSpecification* spec) {
+    return TransientDataStore::instance().createAdaptor(spec);
+}
+
+}  // namespace
+
+AccessorValue AccessorValue::madeFor(data::DataSpecification* spec) { return AccessorValue(newAdaptorOf(spec)); }
+
+AccessorValue AccessorValue::madeFrom(const data::Variable& value) {
+    if (value.isNull()) data::report(data::DataError::NullValue);
+    AccessorValue made(newAdaptorOf(value.specification()));
+    made.assign(value);
+    return made;
+}
+
+void AccessorValue::assign(const data::Variable& value) {
+    if (!handle_) data::report(data::DataError::NullAdaptor, "");
+    data::Variable slot;
+    bind(slot);
+    slot = value;
+}
+
+void AccessorValue::bind(data::Variable& out) const {
+    data_adaptor::Adaptor* adaptor = handle_.adaptor();
+    if (adaptor == nullptr) {
+        out.clear();
+        return;
+    }
+    data::details::ValueAccess::setVariable(out, nullptr, adaptor->specification(true), adaptor);
+}
+
+void AccessorValue::bindCopy(data::Variable& out) const {
+    if (!handle_) {
+        out.clear();
+        return;
+    }
+    data::Variable original;
+    bind(original);
+    madeFrom(original).bind(out);
+}
+
+int AccessorValue::compare(const AccessorValue& a, const AccessorValue& b) {
+    if (!a.handle_ || !b.handle_) return static_cast<int>(static_cast<bool>(a.handle_)) -
+                                         static_cast<int>(static_cast<bool>(b.handle_));
+    data::Variable right;
+    b.bind(right);
+    return compare(a, right);
+}
+
+int AccessorValue::compare(const AccessorValue& a, const data::Variable& b) {
+    if (!a.handle_) return b.isNull() ? 0 : -1;
+    data::Variable left;
+    a.bind(left);
+    return left.compare(b);
+}
+
+}  // namespace transient
+}  // namespace data_store
+}  // namespace vela

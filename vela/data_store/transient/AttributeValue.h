@@ -1,0 +1,85 @@
+// The storage of one attribute or property value of an in-memory object.
+//
+// A value of a Basic type (Boolean, Character, Integer, Real, the date and
+// time types, Guid) lives in 16 raw bytes of the record, in the layout of
+// its data specification; a value of any other type (a string, a reference, a
+// list, an embedded object, ...) lives in an adaptor that the record holds
+// one counted reference to. The record keeps its specification alive, so
+// the Variables bound to the value may point at it without counting it.
+//
+// Transient objects keep one record per attribute and per property; the
+// stand-in persistent store keeps its objects' values in the same records.
+// A record belongs to the object that holds it and to that object's thread.
+#pragma once
+
+#include <boost/intrusive_ptr.hpp>
+
+#include "vela/data/DataSpecification.h"
+#include "vela/data/accessors/Accessor.h"
+#include "vela/platform/Export.h"
+
+namespace vela {
+namespace data {
+class Variable;
+}
+namespace data_adaptor {
+class Adaptor;
+}
+
+namespace data_store {
+namespace transient {
+
+class VELA_API AttributeValue {
+public:
+    // The initial value of `spec`: for a Basic type its zero (the default
+    // date, time and date-time, a date-time with offset 0, the null
+    // interval, else all bytes 0); for any other type a new, empty value of
+    // the transient store (an empty list, a null reference, a fresh embedded
+    // object), or none when the store makes no value of that type. A null
+    // `spec` reports DataError::NullDataSpecification; the store's errors
+    // pass on.
+    explicit AttributeValue(data::DataSpecification* spec);
+
+    // A value of `spec` held in `value`, an adaptor that the caller made for
+    // it (null for none); for a Basic `spec` as the constructor above.
+    AttributeValue(data::DataSpecification* spec, data_adaptor::Adaptor* value);
+
+    // Moving is for filling a container before any Variable is bound to the
+    // value: a bound Variable addresses the raw bytes where they are.
+    AttributeValue(AttributeValue&& other) noexcept;
+    AttributeValue(const AttributeValue&) = delete;
+    AttributeValue& operator=(const AttributeValue&) = delete;
+    AttributeValue& operator=(AttributeValue&&) = delete;
+    ~AttributeValue();
+
+    data::DataSpecification* specification() const { return spec_.get(); }
+
+    // Whether the value lives in the raw bytes rather than in an adaptor.
+    bool isBasic() const { return basic_; }
+
+    // The raw bytes of a Basic value.
+    void* bytes() { return bytes_; }
+
+    // The adaptor of a value of any other type; null for a Basic value or
+    // when the store made none.
+    data_adaptor::Adaptor* valueAdaptor() const { return value_.adaptor(); }
+
+    // Binds `out` to the value in place: a Basic value through the raw bytes
+    // owned by `owner` (the object), which gains a reference; any other value
+    // to its adaptor. A value of a type the store could not make leaves
+    // `out` a data-bound Variable of the specification without value, which
+    // refuses writes.
+    void bind(data::Variable& out, data_adaptor::Adaptor* owner);
+
+private:
+    void initialiseBytes();
+
+    boost::intrusive_ptr<data::DataSpecification> spec_;
+    bool basic_;
+    alignas(16) unsigned char bytes_[16];
+    data::Accessor value_;
+};
+
+}  // namespace transient
+}  // namespace data_store
+}  // namespace vela

@@ -1,0 +1,118 @@
+#include "vela/data_store/transient/BasicValue.h"
+
+#include <cstring>
+
+#include "vela/data/DataError.h"
+#include "vela/data/Date.h"
+#include "vela/data/DateTime.h"
+#include "vela/data/Interval.h"
+#include "vela/data/LogicalType.h"
+#include "vela/data/StandardSpecifications.h"
+#include "vela/data/Time.h"
+#include "vela/data/ValueAccess.h"
+
+namespace vela {
+namespace data_store {
+namespace transient {
+
+namespace {
+
+bool isBasic(const data::DataSpecification* spec) {
+    const unsigned int type = spec->logicalType();
+    return type != 0 && (type & ~static_cast<unsigned int>(data::LogicalType::Basic)) == 0;
+}
+
+template <class Host>
+void storeHost(void* address, const Host& host) {
+    static_assert(sizeof(Host) <= 16, "every Basic value fits in 16 bytes");
+    std::memcpy(address, &host, sizeof host);
+}
+
+// The initial contents of a new value, as a new attribute value has them;
+// the cell's bytes start all zero.
+void storeInitialContents(details::BasicValueCell& cell) {
+    void* address = cell.address();
+    switch (cell.spec()->logicalType()) {
+        case data::LogicalType::Date: storeHost(address, data::Date().host()); break;
+        case data::LogicalType::Time: storeHost(address, data::Time().host()); break;
+        // A date-time with offset starts with the default date-time and a
+        // zero offset after it.
+        case data::LogicalType::DateTime:
+        case data::LogicalType::DateTimeOffset: storeHost(address, data::DateTime().host()); break;
+        case data::LogicalType::Interval: storeHost(address, data::Interval::nullValue().host()); break;
+        default: break;
+    }
+}
+
+// A Variable without specification reports DataError::NullValue, one that
+// is not Basic DataError::IncompatibleValue with its text and "Basic".
+void requireBasic(const data::Variable& value) {
+    if (value.isNull()) data::report(data::DataError::NullValue);
+    if (!isBasic(value.specification()))
+        data::report(data::DataError::IncompatibleValue, value.specification()->toString(),
+                     data::SpecificationForLogicalType<4047>::get()->toString());
+}
+
+}  // namespace
+
+namespace details {
+
+BasicValueCell::BasicValueCell(data::DataSpecification* spec)
+    : Adaptor(spec, nullptr), spec_(spec), value_(spec) {}
+
+BasicValueCell::~BasicValueCell() = default;
+
+const char* BasicValueCell::typeName() const { return "vela::data_adaptor::Adaptor"; }
+
+int BasicValueCell::compare(const data_adaptor::Adaptor& other) const {
+    const auto* cell = dynamic_cast<const BasicValueCell*>(&other);
+    return cell != nullptr ? value_.compare(cell->value_) : -1;
+}
+
+void BasicValueCell::setEqualTo(const data_adaptor::Adaptor& other) {
+    if (const auto* cell = dynamic_cast<const BasicValueCell*>(&other)) value_ = cell->value_;
+}
+
+}  // namespace details
+
+BasicValue BasicValue::madeFor(data::DataSpecification* spec) {
+    if (spec == nullptr) data::report(data::DataError::NullDataSpecification);
+    auto* cell = new details::BasicValueCell(spec);
+    BasicValue made(cell);
+    storeInitialContents(*cell);
+    return made;
+}
+
+BasicValue BasicValue::madeFrom(const data::Variable& value) {
+    requireBasic(value);
+    BasicValue made(new details::BasicValueCell(value.specification()));
+    made.assign(value);
+    return made;
+}
+
+void BasicValue::bind(data::Variable& out) const {
+    data::details::ValueAccess::setVariable(out, cell_->address(), cell_->spec(), cell_.get());
+}
+
+void BasicValue::bindCopy(data::Variable& out) const {
+    BasicValue copy(new details::BasicValueCell(cell_->spec()));
+    copy.assign(value());
+    copy.bind(out);
+}
+
+BasicKey BasicKey::madeFrom(const data::Variable& value) {
+    requireBasic(value);
+    BasicKey made(value.specification());
+    made.value_ = value;
+    return made;
+}
+
+void BasicKey::bindCopy(data::Variable& out) const {
+    BasicValue copy = BasicValue::madeFor(spec_.get());
+    copy.assign(value_);
+    copy.bind(out);
+}
+
+}  // namespace transient
+}  // namespace data_store
+}  // namespace vela

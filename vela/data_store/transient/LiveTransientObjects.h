@@ -1,0 +1,61 @@
+// The transient objects that are alive, by address.
+//
+// A transient identifier is an object's address, and such a number can reach
+// the transient store from anywhere: a reference set from a bare identifier,
+// a reference whose target has since gone. The store therefore resolves a
+// number only through this table, which every transient object enters when
+// it is made and leaves when it is destroyed; a number that names no live
+// object resolves to nothing and is never dereferenced.
+//
+// Each entry also carries the object's life: a number given out once per
+// object, so that a reference made for an object that has gone does not
+// resolve to a newer object that happens to live at the same address.
+//
+// Objects are made and destroyed on many threads, so the table guards itself
+// with a mutex. Internal to the library.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+
+namespace vela {
+namespace data_store {
+namespace transient {
+
+class TransientObject;
+
+class LiveTransientObjects {
+public:
+    // The one table of the process.
+    static LiveTransientObjects& instance();
+
+    LiveTransientObjects(const LiveTransientObjects&) = delete;
+    LiveTransientObjects& operator=(const LiveTransientObjects&) = delete;
+
+    // Enters `object` and answers its life number (never 0).
+    std::uint64_t enter(TransientObject* object);
+
+    // Removes `object`.
+    void leave(const TransientObject* object);
+
+    // The live object whose address is `number`, or null; `life` receives its
+    // life number (0 when there is none).
+    TransientObject* find(std::uint64_t number, std::uint64_t& life) const;
+
+private:
+    LiveTransientObjects() = default;
+
+    struct Entry {
+        TransientObject* object;
+        std::uint64_t life;
+    };
+
+    mutable std::mutex lock_;
+    std::uint64_t lastLife_ = 0;
+    std::unordered_map<std::uintptr_t, Entry> byAddress_;
+};
+
+}  // namespace transient
+}  // namespace data_store
+}  // namespace vela

@@ -1,0 +1,168 @@
+#include "vela/data_store/transient/TransientList.h"
+
+#include <limits>
+#include <utility>
+
+#include "vela/data/DataError.h"
+#include "vela/data/DataSpecification.h"
+#include "vela/data/DataSpecificationFacets.h"
+#include "vela/data/Variable.h"
+#include "vela/data_store/transient/AccessorValue.h"
+#include "vela/data_store/transient/BasicValue.h"
+#include "vela/data_store/transient/CollectionSupport.h"
+#include "vela/platform/Error.h"
+
+namespace vela {
+namespace data_store {
+namespace transient {
+
+namespace {
+
+constexpr unsigned long long NoLimit = std::numeric_limits<unsigned long long>::max();
+
+unsigned long long fixedLimitOf(const data::DataSpecification* spec) {
+    const auto* facet = spec != nullptr ? dynamic_cast<const data::ListFacet*>(spec->facet()) : nullptr;
+    return facet != nullptr && facet->fixedStorageSize() != 0 ? facet->fixedStorageSize() : NoLimit;
+}
+
+}  // namespace
+
+template <class V>
+TransientList<V>::TransientList(data::DataSpecification* spec, const DataStoreAdaptor* store)
+    : List(spec, store),
+      ownSpec_(spec),
+      elementSpec_(details::elementSpecificationOf(spec, data::LogicalType::List)),
+      version_(0),
+      fixedLimit_(fixedLimitOf(spec)) {}
+
+template <class V>
+TransientList<V>::~TransientList() = default;
+
+template <class V>
+bool TransientList<V>::openForSequencing(int& version) {
+    const int current = static_cast<int>(version_);
+    const bool changed = version != current;
+    version = current;
+    return changed;
+}
+
+template <class V>
+bool TransientList<V>::createCollection() {
+    return false;
+}
+
+template <class V>
+bool TransientList<V>::deleteCollection() {
+    return false;
+}
+
+template <class V>
+bool TransientList<V>::exists() const {
+    return true;
+}
+
+template <class V>
+bool TransientList<V>::empty() const {
+    return elements_.empty();
+}
+
+template <class V>
+unsigned long long TransientList<V>::size() const {
+    return elements_.size();
+}
+
+template <class V>
+void TransientList<V>::clear() {
+    elements_.clear();
+    ++version_;
+}
+
+template <class V>
+void TransientList<V>::reportOutOfRange(unsigned long long index) const {
+    data::report(data::DataError::OutOfRange, details::reportedNumber(index), 0,
+                 details::reportedNumber(elements_.size()));
+}
+
+template <class V>
+void TransientList<V>::elementAt(unsigned long long index, data::Variable& out) const {
+    if (index >= elements_.size()) reportOutOfRange(index);
+    elements_[index].bind(out);
+}
+
+template <class V>
+unsigned long long TransientList<V>::capacity() const {
+    return elements_.capacity();
+}
+
+template <class V>
+unsigned long long TransientList<V>::fixedCapacity() const {
+    return fixedLimit_ == NoLimit ? 0 : fixedLimit_;
+}
+
+template <class V>
+unsigned long long TransientList<V>::fixedSize() const {
+    return 0;
+}
+
+template <class V>
+void TransientList<V>::reserve(unsigned long long count) {
+    const unsigned long long most = elements_.max_size();
+    if (count > most) error::Error::outOfRange(count, 0ULL, most, "count");
+    elements_.reserve(static_cast<typename std::vector<V>::size_type>(count));
+    ++version_;
+}
+
+template <class V>
+V TransientList<V>::elementHolding(const data::Variable& value) const {
+    V element = V::madeFor(details::requireElementSpecification(elementSpec_, data::LogicalType::List));
+    element.assign(value);
+    return element;
+}
+
+template <class V>
+void TransientList<V>::requireRoom() const {
+    if (elements_.size() >= fixedLimit_)
+        data::report(data::DataError::ListCapactityExceeded, details::reportedNumber(fixedLimit_));
+}
+
+template <class V>
+void TransientList<V>::insert(unsigned long long index, const data::Variable& value) {
+    if (index > elements_.size()) reportOutOfRange(index);
+    // A fixed capacity holds for every way in, not only for append.
+    requireRoom();
+    V element = elementHolding(value);
+    elements_.insert(elements_.begin() + static_cast<std::ptrdiff_t>(index), std::move(element));
+    ++version_;
+}
+
+template <class V>
+void TransientList<V>::append(const data::Variable& value) {
+    requireRoom();
+    elements_.push_back(elementHolding(value));
+    ++version_;
+}
+
+template <class V>
+void TransientList<V>::remove(unsigned long long index) {
+    if (index >= elements_.size()) reportOutOfRange(index);
+    elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(index));
+    ++version_;
+}
+
+template <class V>
+void TransientList<V>::remove(const data::Variable& value) {
+    for (auto element = elements_.begin(); element != elements_.end(); ++element) {
+        if (V::compare(*element, value) == 0) {
+            elements_.erase(element);
+            ++version_;
+            return;
+        }
+    }
+}
+
+template class TransientList<BasicValue>;
+template class TransientList<AccessorValue>;
+
+}  // namespace transient
+}  // namespace data_store
+}  // namespace vela

@@ -1,0 +1,93 @@
+// The lists of the transient store.
+//
+// TransientList<BasicValue> keeps elements of a Basic type,
+// TransientList<AccessorValue> elements of every other type; the transient
+// factory picks one from the list's element specification. Elements sit in a
+// growable array in list order, so elementAt and append cost a constant
+// time. Every value that goes in is converted into the element type (a
+// Basic value) or deep-copied (any other). Each change of the list (insert,
+// append, remove, clear, reserve) counts up its modification number, which
+// its sequences observe; writing through a Variable bound to an element
+// changes no number.
+//
+// Internal to the library: clients reach lists through vela::data::List.
+#pragma once
+
+#include <vector>
+
+#include <boost/intrusive_ptr.hpp>
+
+#include "vela/data_adaptor/List.h"
+
+namespace vela {
+namespace data_store {
+namespace transient {
+
+template <class V>
+class TransientList final : public data_adaptor::List {
+public:
+    // An empty list of `spec`, whose ListFacet gives the element
+    // specification and, through a non-zero fixed storage size, a fixed
+    // capacity limit.
+    TransientList(data::DataSpecification* spec, const DataStoreAdaptor* store);
+    ~TransientList() override;
+
+    bool openForSequencing(int& version) override;
+
+    // The transient store keeps no separate storage: false, false and true.
+    bool createCollection() override;
+    bool deleteCollection() override;
+    bool exists() const override;
+
+    bool empty() const override;
+    unsigned long long size() const override;
+    void clear() override;
+
+    // An index not below the size reports DataError::OutOfRange with the
+    // index, 0 and the size.
+    void elementAt(unsigned long long index, data::Variable& out) const override;
+
+    unsigned long long capacity() const override;
+    // The fixed capacity limit; 0 when there is none.
+    unsigned long long fixedCapacity() const override;
+    // 0: a transient list has no fixed size.
+    unsigned long long fixedSize() const override;
+
+    // Grows the capacity to at least `count`; a count beyond what the array
+    // can ever hold raises the range error of vela::error::Error.
+    void reserve(unsigned long long count) override;
+
+    // An index above the size reports DataError::OutOfRange; a list at its
+    // fixed limit reports DataError::ListCapactityExceeded with the limit;
+    // the conversion of `value` reports what Variable assignment reports. A
+    // failing insert leaves the list unchanged.
+    void insert(unsigned long long index, const data::Variable& value) override;
+
+    // Removes the first element equal to `value`; a value of another type
+    // equals none, and nothing is reported.
+    void remove(const data::Variable& value) override;
+
+    // An index not below the size reports DataError::OutOfRange.
+    void remove(unsigned long long index) override;
+
+    // A list at its fixed limit reports DataError::ListCapactityExceeded
+    // with the limit; conversion errors as insert.
+    void append(const data::Variable& value) override;
+
+private:
+    // A new element made for the element specification, holding `value`.
+    V elementHolding(const data::Variable& value) const;
+    void requireRoom() const;
+    [[noreturn]] void reportOutOfRange(unsigned long long index) const;
+
+    // First, so that the specification outlives the elements.
+    boost::intrusive_ptr<data::DataSpecification> ownSpec_;
+    data::DataSpecification* elementSpec_;
+    std::vector<V> elements_;
+    unsigned int version_;
+    unsigned long long fixedLimit_;
+};
+
+}  // namespace transient
+}  // namespace data_store
+}  // namespace vela
