@@ -99,6 +99,55 @@ void showClasses() {
     std::cout << "\n  its objects are " << found.objectSpecification()->toString() << " values\n";
 }
 
+template <class T>
+Variable valueOf(const T& value) {
+    Variable v;
+    details::ValueAccess::set<T>(v, value);
+    return v;
+}
+
+void showObjectsAndCollections() {
+    using Access = details::ValueAccess;
+    std::cout << "Objects and collections\n";
+    // The standard specifications live as long as the process, so Variables
+    // and classes may use them freely.
+    const boost::intrusive_ptr<DataSpecification> int32 = SpecificationForBase<int>::get();
+    const boost::intrusive_ptr<DataSpecification> lines =
+        DataSpecificationBuilder<16384>().setElementSpecification(int32).build(DataSpecificationLevel::Access, false);
+    Class order = ClassBuilder("demo.Order").addAttribute("quantity", int32).addAttribute("lines", lines).build();
+    vela::schema_provider::SchemaProvider::transientProvider()->activateClass(order);
+
+    Object first = createTransientObject(order);
+    Variable quantity = first.attributeValue("quantity");  // bound to the object's attribute
+    Access::set<int>(quantity, 3);
+    List orderLines = Access::get<List>(first.attributeValue("lines"));
+    for (int line : {10, 20, 30}) orderLines.append(valueOf(line));
+    std::cout << "  order: quantity " << Access::get<int>(first.attributeValue("quantity")) << ", "
+              << orderLines.size() << " lines, the second " << Access::get<int>(orderLines[1]) << '\n';
+
+    const Reference toFirst = createReference(first, false);
+    std::cout << "  a reference to it finds it again: "
+              << (toFirst.referencedObject().compare(first) == 0 ? "yes" : "no") << '\n';
+
+    const boost::intrusive_ptr<DataSpecification> setOfInt32 =
+        DataSpecificationBuilder<32768>().setElementSpecification(int32).build(DataSpecificationLevel::Access, false);
+    Set seen = createSet(setOfInt32);
+    for (int value : {3, 1, 3, 2}) seen.add(valueOf(value));
+    std::cout << "  set of 3, 1, 3, 2 holds " << seen.size() << " values; contains 2: "
+              << (seen.contains(valueOf(2)) ? "yes" : "no") << '\n';
+
+    const boost::intrusive_ptr<DataSpecification> mapOfPrices = DataSpecificationBuilder<65536>()
+                                                                    .setKeySpecification(int32)
+                                                                    .setElementSpecification(SpecificationForBase<double>::get())
+                                                                    .build(DataSpecificationLevel::Access, false);
+    Map prices = createMap(mapOfPrices);
+    prices.add(valueOf(10), valueOf(2.5));
+    Variable price = prices[valueOf(20)];  // inserts the key with a default value, bound to it
+    Access::set<double>(price, 4.75);      // writes into the map
+    std::cout << "  " << mapOfPrices->toString() << " with " << prices.size() << " entries; price of 20: "
+              << Access::get<double>(prices.getValue(valueOf(20))) << '\n';
+}
+
 void showGuidsAndErrors() {
     std::cout << "GUIDs\n";
     std::cout << "  nil:    " << Guid().toString() << '\n';
@@ -120,6 +169,7 @@ int main() {
     showDecimals();
     showSpecificationsAndVariables();
     showClasses();
+    showObjectsAndCollections();
     showGuidsAndErrors();
     return 0;
 }
