@@ -67,6 +67,7 @@ void PersistentReference::clearValue() {
     dataStoreId_ = PersistentStoreId;
     target_ = kaId();
     setOriginatingDataStoreAdaptor(nullptr);
+    setTargetLife(0);
 }
 
 void PersistentReference::setValue(unsigned int dataStoreId, const data::Variable& identifier) {
@@ -74,6 +75,7 @@ void PersistentReference::setValue(unsigned int dataStoreId, const data::Variabl
     dataStoreId_ = dataStoreId;
     target_ = kaId::fromValue(number);
     setOriginatingDataStoreAdaptor(nullptr);
+    setTargetLife(0);
 }
 
 void PersistentReference::setValue(const data_adaptor::Object* object) {
@@ -87,6 +89,7 @@ void PersistentReference::setValue(const data_adaptor::Object* object) {
     dataStoreId_ = PersistentStoreId;
     target_ = id;
     setOriginatingDataStoreAdaptor(nullptr);
+    setTargetLife(0);
 }
 
 }  // namespace persistent_data_store

@@ -2,8 +2,8 @@
 //
 // It designates an object of the persistent store by its kaId and answers
 // store number 1. Copied from a reference of another store, it keeps that
-// reference's identifier and store number and is resolved by the store that
-// issued them. A reference that is the value of an attribute of a
+// reference's identifier, store number and target life and is resolved by
+// the store that issued them. A reference that is the value of an attribute of a
 // persistent object knows that object and that attribute, so that the
 // change events its changes raise name them; one made on its own
 // (createReference, referenceFor) belongs to no object.

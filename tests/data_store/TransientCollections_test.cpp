@@ -224,6 +224,22 @@ TEST(TransientCollections, ElementsWithoutALayoutAreRefused) {
     EXPECT_TRUE(list.empty());
 }
 
+// Keys are converted into the key type, which a Compare-level key type
+// cannot hold: a map of them takes no key, and finds none.
+TEST(TransientCollections, KeysWithoutALayoutAreRefused) {
+    const SpecPtr loose = vela::data::DataSpecificationBuilder<65536>()
+                              .setKeySpecification(standard(SpecificationForLogicalType<4>::get()))
+                              .setElementSpecification(int32Spec())
+                              .build(vela::data::DataSpecificationLevel::Compare);
+    Map map = vela::data::createMap(loose);
+    const std::string refused =
+        "2: Access variable specification level for keyed collections requires an access level key specification.";
+    EXPECT_EQ(raised([&] { map.add(integer(5), integer(1)); }), refused);
+    EXPECT_EQ(raised([&] { map[integer(5)]; }), refused);
+    EXPECT_EQ(raised([&] { map.containsKey(integer(5)); }), refused);
+    EXPECT_TRUE(map.empty());
+}
+
 TEST(TransientCollections, ElementsOfATypeTheStoreCannotMakeAreRefused) {
     const SpecPtr sequences = listOf(
         vela::data::DataSpecificationBuilder<131072>().setElementSpecification(int32Spec()).build(

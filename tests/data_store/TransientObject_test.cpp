@@ -137,6 +137,48 @@ TEST_F(TransientObjectTest, PropertiesAreAddedReplacedAndDeletedByName) {
     EXPECT_EQ(raised([&] { object.deletePropertyValue("nick"); }), "11: Property with name \"nick\" does not exist.");
 }
 
+// A Variable bound to a property may outlive the property's place in the
+// object: it keeps the value it had, detached from the object, and the
+// property that comes after it is not touched through it.
+TEST_F(TransientObjectTest, ABindingOutlivesThePropertyItWasBoundTo) {
+    object.addPropertyValue("p", freeValue<int>(7));
+    Variable deleted = object.propertyValue("p");
+    object.deletePropertyValue("p");
+    // A property of the same kind right after, which may take the storage
+    // the deleted one had.
+    object.addPropertyValue("q", freeValue<int>(8));
+    EXPECT_EQ(Access::get<int>(deleted), 7);
+    write<int>(deleted, 70);
+    EXPECT_EQ(Access::get<int>(deleted), 70);
+    EXPECT_EQ(Access::get<int>(object.propertyValue("q")), 8);
+    EXPECT_TRUE(object.propertyValue("p").isNull());
+
+    Variable replaced = object.propertyValue("q");
+    object.addPropertyValue("q", freeValue<int>(9));
+    write<int>(replaced, 90);
+    EXPECT_EQ(Access::get<int>(replaced), 90);
+    EXPECT_EQ(Access::get<int>(object.propertyValue("q")), 9);
+
+    // The binding keeps its value when the object goes, too.
+    object = Object();
+    EXPECT_EQ(Access::get<int>(replaced), 90);
+    EXPECT_EQ(Access::get<int>(deleted), 70);
+}
+
+// An attribute's storage is made with the object and never moves, and a
+// Variable bound to it holds the object: the binding stays good after the
+// object is deleted and its handles are gone.
+TEST_F(TransientObjectTest, ABindingToAnAttributeOutlivesTheObjectsDeletion) {
+    write<int>(object["age"], 12);
+    Variable age = object["age"];
+    Variable score = object["score"];
+    object.deleteObject();
+    EXPECT_FALSE(object);
+    write<double>(score, 4.5);
+    EXPECT_EQ(Access::get<int>(age), 12);
+    EXPECT_EQ(Access::get<double>(score), 4.5);
+}
+
 TEST_F(TransientObjectTest, AddingAPropertyCopiesTheValueAndTellsTheProvider) {
     Variable source = freeValue<int>(10);
     object.addPropertyValue("copied", source);

@@ -14,6 +14,7 @@
 #include "vela/data_adaptor/Reference.h"
 #include "vela/data_store/Factory.h"
 #include "vela/data_store/PersistentStoreLoading.h"
+#include "vela/data_store/transient/LiveTransientObjects.h"
 #include "vela/data_store/transient/TransientDataStore.h"
 #include "vela/data_store/transient/TransientReference.h"
 
@@ -24,6 +25,7 @@ using vela::data::Reference;
 using vela::data::Variable;
 using vela::data_store::transient::TransientDataStore;
 using vela::data_store::transient::TransientReference;
+using vela::data_store::transient::test_seam::ObjectAtAddress;
 
 namespace {
 
@@ -77,27 +79,51 @@ TEST_F(TransientReferenceTest, AReferenceWhoseObjectHasGoneResolvesToNothing) {
               "56: Invalid id " + std::to_string(static_cast<int>(number)) + ".");
 }
 
+// The allocator may put a new object where a freed one was (and never does
+// with AddressSanitizer); the live-object table is told that it did, so that
+// the case arises in every build.
 TEST_F(TransientReferenceTest, AReferenceWhoseObjectHasGoneDoesNotFindANewerObjectAtItsAddress) {
     const Reference stale = vela::data::createReference(target, false);
+    Reference staleCopy = nullReference();
+    staleCopy.setEqualTo(stale);
     const unsigned long long number = addressOf(target);
     target = Object();
+    const Object newer = vela::data::createTransientObject(targetClass);
+    const ObjectAtAddress reused(newer.adaptor(), number);
 
-    // New objects of the same size; the allocator may well put one where the
-    // old one was.
-    std::vector<Object> newer;
-    bool reused = false;
-    for (int i = 0; i < 64 && !reused; ++i) {
-        newer.push_back(vela::data::createTransientObject(targetClass));
-        reused = addressOf(newer.back()) == number;
+    for (const Reference* reference : {&stale, static_cast<const Reference*>(&staleCopy)}) {
+        EXPECT_EQ(Access::get<unsigned long long>(reference->identifier()), number);
+        EXPECT_EQ(store().objectFor(reference->adaptor(), false), nullptr);
+        EXPECT_EQ(raised([&] { reference->referencedObject(); }), "29: NULL Object component.");
+        EXPECT_FALSE(reference->referencedObjectClass());
     }
-    SCOPED_TRACE(reused ? "the address was used again" : "the address was not used again");
-    EXPECT_EQ(store().objectFor(stale.adaptor(), false), nullptr);
-    EXPECT_EQ(raised([&] { stale.referencedObject(); }), "29: NULL Object component.");
 
     // The number alone names whatever lives there now.
     Reference byNumber = nullReference();
     setNumber(byNumber, number);
-    EXPECT_EQ(store().objectFor(byNumber.adaptor(), false), reused ? newer.back().adaptor() : nullptr);
+    EXPECT_EQ(store().objectFor(byNumber.adaptor(), false), newer.adaptor());
+    EXPECT_EQ(byNumber.referencedObject().adaptor(), newer.adaptor());
+}
+
+TEST_F(TransientReferenceTest, TheTableSeamTakesOnlyLiveTransientObjectsAtFreeAddresses) {
+    const Object other = vela::data::createTransientObject(targetClass);
+    const unsigned long long number = addressOf(other);
+    EXPECT_EQ(raised([&] { ObjectAtAddress(target.adaptor(), number); }),
+              "36: Another live transient object is there: address.");
+    EXPECT_EQ(raised([&] { ObjectAtAddress(nullptr, 0x1000); }), "36: Not a live transient object: object.");
+    {
+        // An object at its own address is there already; the guard leaves it.
+        const ObjectAtAddress itself(other.adaptor(), number);
+    }
+    Reference byNumber = nullReference();
+    setNumber(byNumber, number);
+    EXPECT_EQ(byNumber.referencedObject().adaptor(), other.adaptor());
+    {
+        const ObjectAtAddress elsewhere(other.adaptor(), 0x1000);
+        setNumber(byNumber, 0x1000);
+        EXPECT_EQ(byNumber.referencedObject().adaptor(), other.adaptor());
+    }
+    EXPECT_EQ(store().objectFor(byNumber.adaptor(), false), nullptr);
 }
 
 TEST_F(TransientReferenceTest, MadeUpNumbersResolveToNothingAndNeverCrash) {

@@ -18,6 +18,7 @@
 #include "vela/data_adaptor/Sequence.h"
 #include "vela/data_store/DataStoreAdaptor.h"
 #include "vela/data_store/Factory.h"
+#include "vela/data_store/transient/LiveTransientObjects.h"
 #include "vela/data_store/transient/TransientDataStore.h"
 #include "vela/schema_provider/Attribute.h"
 
@@ -152,10 +153,23 @@ TEST_F(PersistentObjects, AReferenceAttributeCopiedFromATransientReferenceIsReso
     EXPECT_EQ(friendOf.referencedObject().adaptor(), transient.adaptor());
     EXPECT_TRUE(friendOf.isValid());
 
-    // Once the transient object has gone, nothing is found behind it.
+    // A copy of the copy, back in the transient store, means the same object.
+    Reference back(dynamic_cast<vela::data_adaptor::Reference*>(
+        vela::data_store::transient::TransientDataStore::instance().createAdaptor(referenceTo(className).get())));
+    back.setEqualTo(friendOf);
+    EXPECT_EQ(back.referencedObject().adaptor(), transient.adaptor());
+
+    // Once the transient object has gone, nothing is found behind it, not
+    // even a newer object at its address (which the live-object table is
+    // told of, as the allocator may or may not reuse the address).
+    const unsigned long long number = Access::get<unsigned long long>(friendOf.identifier());
     transient = Object();
-    EXPECT_EQ(raised([&] { friendOf.referencedObject(); }), "29: NULL Object component.");
-    EXPECT_FALSE(friendOf.referencedObjectClass());
+    const Object newer = vela::data::createTransientObject(stored);
+    const vela::data_store::transient::test_seam::ObjectAtAddress reused(newer.adaptor(), number);
+    for (const Reference* reference : {&friendOf, &back}) {
+        EXPECT_EQ(raised([&] { reference->referencedObject(); }), "29: NULL Object component.");
+        EXPECT_FALSE(reference->referencedObjectClass());
+    }
 }
 
 TEST_F(PersistentObjects, PropertiesAreNotKept) {

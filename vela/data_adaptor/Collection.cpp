@@ -1,9 +1,13 @@
 #include "vela/data_adaptor/Collection.h"
 
+#include <cmath>
+
 #include "vela/data/DataError.h"
 #include "vela/data/DataSpecification.h"
 #include "vela/data/DataSpecificationFacets.h"
 #include "vela/data/LogicalType.h"
+#include "vela/data/ValueAccess.h"
+#include "vela/data/ValueAccessNativeType.h"
 #include "vela/data/Variable.h"
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data_adaptor/Sequence.h"
@@ -20,7 +24,37 @@ bool isCollectionType(data::LogicalType::type type) {
     return type != 0 && (type & ~static_cast<unsigned int>(data::LogicalType::Collection)) == 0;
 }
 
+// Whether `value` is a float or double holding a NaN.
+bool isNotANumber(const data::Variable& value) {
+    const data::DataSpecification* spec = value.specification();
+    if (spec == nullptr || spec->logicalType() != data::LogicalType::Real ||
+        spec->encoding() != data::RealEncoding::Float)
+        return false;
+    switch (spec->storage()) {
+        case 4: return std::isnan(data::details::ValueAccess::get<float>(value, true));
+        case 8: return std::isnan(data::details::ValueAccess::get<double>(value, true));
+        default: return false;
+    }
+}
+
+bool isNumber(const data::Variable& value) {
+    return value.specification() != nullptr && data::details::isNumericType(value.specification()->logicalType());
+}
+
 }  // namespace
+
+namespace details {
+
+int compareAsElements(const data::Variable& a, const data::Variable& b) {
+    const bool leftNaN = isNotANumber(a);
+    const bool rightNaN = isNotANumber(b);
+    if (leftNaN && rightNaN) return 0;
+    if (leftNaN && isNumber(b)) return 1;
+    if (rightNaN && isNumber(a)) return -1;
+    return a.compare(b);
+}
+
+}  // namespace details
 
 Collection::Collection(data::DataSpecification* specification, const data_store::DataStoreAdaptor* dataStore)
     : Adaptor(specification, dataStore) {}
@@ -65,7 +99,7 @@ int Collection::compareElementwise(const Adaptor& other) const {
         data::Variable right;
         mine.current(left);
         others.current(right);
-        const int order = left.compare(right);
+        const int order = details::compareAsElements(left, right);
         if (order != 0) return order;
     }
     return 0;

@@ -7,6 +7,12 @@
 // own. Each data store implements the concrete kinds (List, Set, Map);
 // clients reach them through the handles of vela::data, which check every
 // value with validateValue() before the store sees it.
+//
+// Collections keep, find, remove and compare their elements in one order of
+// their own (details::compareAsElements): that of Variable::compare, except
+// that a floating NaN, which Variable::compare finds equal to everything,
+// orders after every number and is equal only to a NaN. Without that a set
+// holding a NaN would take every number for its element.
 #pragma once
 
 #include "vela/data_adaptor/Adaptor.h"
@@ -53,10 +59,11 @@ protected:
     Collection(data::DataSpecification* specification, const data_store::DataStoreAdaptor* dataStore);
 
     // The comparison of lists and sets: the larger collection orders after;
-    // otherwise the first pair of elements, walked together, that differ by
-    // Variable::compare decides; 0 when all are equal. `other` that is not a
-    // collection reports DataError::IncompatibleValue with its specification's
-    // text and this one's.
+    // otherwise the first pair of elements, walked together, that differ in
+    // the collection order (details::compareAsElements) decides; 0 when all
+    // are equal. `other` that is not a collection reports
+    // DataError::IncompatibleValue with its specification's text and this
+    // one's.
     int compareElementwise(const Adaptor& other) const;
 
     // `other` as a collection, or DataError::IncompatibleValue with its
@@ -67,6 +74,21 @@ protected:
     // and this collection's. Does not return.
     [[noreturn]] void reportIncompatible(const Adaptor& other) const;
 };
+
+namespace details {
+
+// The order of the elements of every collection and of the keys of maps:
+// negative, zero or positive as `a` orders before, with or after `b`.
+// It is Variable::compare, except where a side is a float or double NaN: a
+// NaN orders after every number (of any kind, decimals included) and is
+// equal only to another NaN; against a value that is not a number the
+// logical types decide, as they do for any number. Collections compare their
+// elements, keys and values with it, so the rule reaches into lists, sets
+// and maps held inside a set or used as map keys. Reports what
+// Variable::compare reports. Internal to the library.
+int compareAsElements(const data::Variable& a, const data::Variable& b);
+
+}  // namespace details
 
 }  // namespace data_adaptor
 }  // namespace vela

@@ -42,10 +42,8 @@ const char* List::typeName() const { return "vela::data_adaptor::List"; }
 
 int List::compare(const Adaptor& other) const { return compareElementwise(other); }
 
-void List::setEqualTo(const Adaptor& other) {
-    if (&other == this) return;
+std::vector<data::Variable> List::elementsToCopy(const Adaptor& other) const {
     const data::DataSpecification* theirs = other.specification(true);
-    std::vector<data::Variable> elements;
     if (const data::SequenceableFacet* facet = sequenceFacetOf(theirs)) {
         const data::DataSpecification* theirElement = facet->elementSpecification();
         const data::DataSpecification* myElement = elementSpecification();
@@ -53,18 +51,34 @@ void List::setEqualTo(const Adaptor& other) {
             reportIncompatible(other);
         auto* cursor = dynamic_cast<Sequence*>(const_cast<Adaptor*>(&other));
         if (cursor == nullptr) reportIncompatible(other);
-        elements = drain(*cursor);
-    } else {
-        const data::DataSpecification* mine = specification(true);
-        if (theirs == nullptr || mine == nullptr || !theirs->isCompatibleWith(*mine, false)) reportIncompatible(other);
-        const Collection& source = requireCollection(other);
-        data::Sequence cursor(const_cast<Collection&>(source).elements());
-        if (cursor) elements = drain(*cursor.adaptor());
+        return drain(*cursor);
     }
-    // Read first, then clear: the source may be a sequence over this list,
-    // and the Variables keep what they are bound to alive.
+    const data::DataSpecification* mine = specification(true);
+    if (theirs == nullptr || mine == nullptr || !theirs->isCompatibleWith(*mine, false)) reportIncompatible(other);
+    const Collection& source = requireCollection(other);
+    data::Sequence cursor(const_cast<Collection&>(source).elements());
+    return cursor ? drain(*cursor.adaptor()) : std::vector<data::Variable>();
+}
+
+void List::setEqualTo(const Adaptor& other) {
+    if (&other == this) return;
+    const std::vector<data::Variable> incoming = elementsToCopy(other);
+    // The interface offers no way to build a list aside, so the old elements
+    // are held (the Variables keep them alive) and put back should a copy
+    // fail half way.
+    std::vector<data::Variable> previous;
+    {
+        data::Sequence cursor(elements());
+        if (cursor) previous = drain(*cursor.adaptor());
+    }
     clear();
-    for (const data::Variable& element : elements) append(element);
+    try {
+        for (const data::Variable& element : incoming) append(element);
+    } catch (...) {
+        clear();
+        for (const data::Variable& element : previous) append(element);
+        throw;
+    }
 }
 
 Sequence* List::elements() { return new ListSequence(this); }
@@ -74,7 +88,7 @@ void List::remove(const data::Variable& value) {
     for (unsigned long long index = 0; index < count; ++index) {
         data::Variable element;
         elementAt(index, element);
-        if (element.compare(value) == 0) {
+        if (details::compareAsElements(element, value) == 0) {
             remove(index);
             return;
         }

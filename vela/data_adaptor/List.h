@@ -7,6 +7,9 @@
 // and the sequence over the elements; a store implements the rest.
 #pragma once
 
+#include <vector>
+
+#include "vela/data/Variable.h"
 #include "vela/data_adaptor/Collection.h"
 
 namespace vela {
@@ -17,8 +20,8 @@ public:
     ~List() override;
 
     // The larger list orders after; lists of one size order by their first
-    // pair of unequal elements (Variable::compare). `other` that is not a
-    // collection reports DataError::IncompatibleValue.
+    // pair of unequal elements (details::compareAsElements). `other` that is
+    // not a collection reports DataError::IncompatibleValue.
     int compare(const Adaptor& other) const override;
 
     // Makes this list a copy of `other`:
@@ -29,8 +32,13 @@ public:
     //    gives all its elements in order.
     // An incompatible `other` reports DataError::IncompatibleValue with its
     // specification's text and this list's, and leaves the list unchanged.
-    // The elements are read before the list is cleared, so a list set equal
-    // to itself, or to a sequence over itself, keeps its elements.
+    // The elements are read before the list changes, so a list set equal to
+    // itself keeps its elements and one set equal to a sequence over itself
+    // keeps the remaining ones. An element the list refuses (a number that
+    // does not fit, a fixed capacity exceeded) reports what append reports
+    // and leaves the list with its old elements: this default puts them back
+    // after the failed copy; a store that can build the new contents aside
+    // overrides it to swap them in only once all went in.
     void setEqualTo(const Adaptor& other) override;
 
     // A new ListSequence over this list, without a reference for the caller.
@@ -53,8 +61,9 @@ public:
     // Inserts `value` before element `index`; `index` equal to the size appends.
     virtual void insert(unsigned long long index, const data::Variable& value) = 0;
 
-    // Removes the first element equal to `value` (Variable::compare); nothing
-    // when none is.
+    // Removes the first element equal to `value` in the collection order
+    // (details::compareAsElements: a NaN equals only a NaN); nothing when
+    // none is.
     virtual void remove(const data::Variable& value);
 
     // Removes element `index`.
@@ -64,6 +73,11 @@ public:
 
 protected:
     List(data::DataSpecification* specification, const data_store::DataStoreAdaptor* dataStore);
+
+    // The elements setEqualTo(other) copies in, in order, read and checked
+    // as setEqualTo says before anything changes; each stays bound to where
+    // it lives and keeps it alive.
+    std::vector<data::Variable> elementsToCopy(const Adaptor& other) const;
 
 private:
     const char* typeName() const override;

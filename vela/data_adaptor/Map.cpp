@@ -27,6 +27,20 @@ const Map& requireMap(const Map& self, const Adaptor& other) {
     return *map;
 }
 
+// The keys of `map` with their values, in its key order: elements() walks
+// the values in the order in which keys() walks the keys.
+std::vector<std::pair<data::Variable, data::Variable>> entriesOf(const Map& map) {
+    std::vector<std::pair<data::Variable, data::Variable>> entries;
+    data::Sequence keys(const_cast<Map&>(map).keys());
+    data::Sequence values(const_cast<Map&>(map).elements());
+    while (keys.next() && values.next()) {
+        entries.emplace_back();
+        keys.current(entries.back().first);
+        values.current(entries.back().second);
+    }
+    return entries;
+}
+
 }  // namespace
 
 Map::Map(data::DataSpecification* specification, const data_store::DataStoreAdaptor* dataStore)
@@ -56,40 +70,56 @@ void Map::validateKey(const data::Variable& key) const {
     data::report(data::DataError::IncompatibleValue, key.specification()->toString(), keySpec->toString());
 }
 
+namespace {
+
+// The first non-zero order of the elements of `mine` and `theirs`, walked
+// together; 0 when all pairs are equal. Both walks are as long: the maps
+// are of one size.
+int compareWalks(data::Sequence left, data::Sequence right) {
+    while (left.next() && right.next()) {
+        const int order = details::compareAsElements(left.current(), right.current());
+        if (order != 0) return order;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int Map::compare(const Adaptor& other) const {
     const Map& theirs = requireMap(*this, other);
     if (&theirs == this) return 0;
     const unsigned long long mySize = size();
     const unsigned long long theirSize = theirs.size();
     if (mySize != theirSize) return mySize < theirSize ? -1 : 1;
-    data::Sequence keys(const_cast<Map*>(this)->keys());
-    while (keys.next()) {
-        const data::Variable key = keys.current();
-        data::Variable mine;
-        data::Variable others;
-        getValue(key, mine);
-        theirs.getValue(key, others);
-        const int order = mine.compare(others);
-        if (order != 0) return order;
-    }
-    return 0;
+    // Walking creates cursors, which changes neither map.
+    Map& self = const_cast<Map&>(*this);
+    Map& others = const_cast<Map&>(theirs);
+    const int byKeys = compareWalks(data::Sequence(self.keys()), data::Sequence(others.keys()));
+    if (byKeys != 0) return byKeys;
+    return compareWalks(data::Sequence(self.elements()), data::Sequence(others.elements()));
+}
+
+Map::KeyValuePairs Map::entriesToCopy(const Adaptor& other) const {
+    const data::DataSpecification* theirs = other.specification(true);
+    const data::DataSpecification* mine = specification(true);
+    if (theirs == nullptr || mine == nullptr || !theirs->isCompatibleWith(*mine, false)) reportIncompatible(other);
+    return entriesOf(requireMap(*this, other));
 }
 
 void Map::setEqualTo(const Adaptor& other) {
     if (&other == this) return;
-    const data::DataSpecification* theirs = other.specification(true);
-    const data::DataSpecification* mine = specification(true);
-    if (theirs == nullptr || mine == nullptr || !theirs->isCompatibleWith(*mine, false)) reportIncompatible(other);
-    const Map& source = requireMap(*this, other);
-    std::vector<std::pair<data::Variable, data::Variable>> entries;
-    data::Sequence keys(const_cast<Map&>(source).keys());
-    while (keys.next()) {
-        entries.emplace_back();
-        keys.current(entries.back().first);
-        source.getValue(entries.back().first, entries.back().second);
-    }
+    const KeyValuePairs incoming = entriesToCopy(other);
+    // The interface offers no way to build a map aside, so the old entries
+    // are held and put back should a copy fail half way.
+    const KeyValuePairs previous = entriesOf(*this);
     clear();
-    for (const auto& entry : entries) add(entry.first, entry.second);
+    try {
+        for (const auto& entry : incoming) add(entry.first, entry.second);
+    } catch (...) {
+        clear();
+        for (const auto& entry : previous) add(entry.first, entry.second);
+        throw;
+    }
 }
 
 }  // namespace data_adaptor

@@ -5,6 +5,10 @@
 // of keys; a store implements the rest.
 #pragma once
 
+#include <utility>
+#include <vector>
+
+#include "vela/data/Variable.h"
 #include "vela/data_adaptor/Collection.h"
 
 namespace vela {
@@ -14,16 +18,22 @@ class VELA_API Map : public Collection {
 public:
     ~Map() override;
 
-    // The larger map orders after; maps of one size compare, key by key in
-    // this map's order, this map's value with `other`'s value for that key
-    // (a key `other` lacks gives it a null value); the first difference
-    // decides. `other` that is not a map reports DataError::IncompatibleValue.
+    // A total order of maps, so that maps can be set elements and map keys:
+    // the larger map orders after; maps of one size compare their keys, the
+    // two keys() walked together, and then their values, the two elements()
+    // walked together; the first pair that differs in the collection order
+    // (details::compareAsElements) decides; 0 when both hold the same
+    // entries. `other` that is not a map reports
+    // DataError::IncompatibleValue.
     int compare(const Adaptor& other) const override;
 
     // Makes this map hold the entries of `other`, whose specification must be
     // compatible with this map's (else DataError::IncompatibleValue with
     // `other`'s text and this map's, and the map is unchanged). A map set
-    // equal to itself is unchanged.
+    // equal to itself is unchanged. An entry the map refuses reports what
+    // add reports and leaves the map with its old entries: this default puts
+    // them back after the failed copy; a store that can build the new
+    // contents aside overrides it to swap them in only once all went in.
     void setEqualTo(const Adaptor& other) override;
 
     // True when `key` was new; an existing key keeps its value.
@@ -63,6 +73,12 @@ public:
 
 protected:
     Map(data::DataSpecification* specification, const data_store::DataStoreAdaptor* dataStore);
+
+    using KeyValuePairs = std::vector<std::pair<data::Variable, data::Variable>>;
+
+    // The keys and values setEqualTo(other) adds, in `other`'s key order,
+    // read and checked as setEqualTo says before anything changes.
+    KeyValuePairs entriesToCopy(const Adaptor& other) const;
 
 private:
     const char* typeName() const override;

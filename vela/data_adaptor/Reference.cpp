@@ -39,7 +39,7 @@ private:
 }  // namespace
 
 Reference::Reference(data::DataSpecification* specification, const data_store::DataStoreAdaptor* dataStore)
-    : Adaptor(specification, dataStore), originatingDataStore_(nullptr) {}
+    : Adaptor(specification, dataStore), originatingDataStore_(nullptr), targetLife_(0) {}
 
 Reference::~Reference() = default;
 
@@ -83,8 +83,12 @@ void Reference::setEqualTo(const Adaptor& other) {
     // Read before the change: `other` may be this very reference.
     const data_store::DataStoreAdaptor* issuer = reference->originatingDataStoreAdaptor();
     if (issuer == nullptr) issuer = reference->dataStoreAdaptor();
+    const std::uint64_t life = reference->targetLife();
     set(storeId, identifierValue);
     originatingDataStore_ = issuer;
+    // Without the life, a copy of a reference whose object has gone could
+    // find a newer object at the same identifier.
+    targetLife_ = life;
 }
 
 bool Reference::raisesChangeEvents() const {

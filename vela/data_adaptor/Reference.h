@@ -7,11 +7,20 @@
 // another store remembers the store that issued the identifier, so that
 // whoever resolves it can ask that store first.
 //
+// An identifier may be used again once its object has gone (a transient
+// object's identifier is its address). A store that gives out such
+// identifiers gives each of its objects a life number as well, which the
+// references it sets carry next to the identifier and every copy takes over,
+// in whichever store the copy lives; the issuing store then tells a newer
+// object at the same identifier from the one the reference was made for.
+//
 // Changing a reference goes through clear() and the two set() operations,
 // which raise the attribute change events around the change when the
 // reference belongs to a store that is not transient; the slots they wrap
 // (clearValue, setValue) change the value and nothing else.
 #pragma once
+
+#include <cstdint>
 
 #include "vela/data_adaptor/Adaptor.h"
 
@@ -33,7 +42,8 @@ public:
 
     // Makes this reference designate what `other` designates, through
     // set(dataStoreId, identifier), and remembers the store that issued the
-    // identifier (`other`'s originating store, else `other`'s own store).
+    // identifier (`other`'s originating store, else `other`'s own store) and
+    // which life of the target `other` means.
     // Either side without specification reports
     // DataError::NullDataSpecification; `other` whose specification is not
     // compatible with this one's, or that is no reference, reports
@@ -81,10 +91,19 @@ public:
     // a reference of another store; null otherwise.
     const data_store::DataStoreAdaptor* originatingDataStoreAdaptor() const { return originatingDataStore_; }
 
+    // Which life of the object behind the identifier the reference means, as
+    // the issuing store numbered it; 0 when it does not know (the reference
+    // was set from a bare identifier, or its store reuses no identifiers).
+    std::uint64_t targetLife() const { return targetLife_; }
+
 protected:
     Reference(data::DataSpecification* specification, const data_store::DataStoreAdaptor* dataStore);
 
     void setOriginatingDataStoreAdaptor(const data_store::DataStoreAdaptor* store) { originatingDataStore_ = store; }
+
+    // Stores call this when they set the reference: to the life of the
+    // object it designates, or 0 with a bare identifier or when clearing.
+    void setTargetLife(std::uint64_t life) { targetLife_ = life; }
 
 private:
     const char* typeName() const override;
@@ -94,6 +113,7 @@ private:
     bool raisesChangeEvents() const;
 
     const data_store::DataStoreAdaptor* originatingDataStore_;
+    std::uint64_t targetLife_;
 };
 
 }  // namespace data_adaptor

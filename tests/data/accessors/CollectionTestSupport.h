@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <iomanip>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,7 @@ inline SpecPtr standard(DataSpecification* spec) { return SpecPtr(spec); }
 inline SpecPtr int32Spec() { return standard(vela::data::SpecificationForBase<int>::get()); }
 inline SpecPtr int16Spec() { return standard(vela::data::SpecificationForBase<short>::get()); }
 inline SpecPtr doubleSpec() { return standard(vela::data::SpecificationForBase<double>::get()); }
+inline SpecPtr floatSpec() { return standard(vela::data::SpecificationForBase<float>::get()); }
 
 inline SpecPtr listOf(const SpecPtr& element) {
     return vela::data::DataSpecificationBuilder<16384>().setElementSpecification(element).build(
@@ -71,6 +76,37 @@ Variable value(const T& native) {
 }
 
 inline Variable integer(int native) { return value<int>(native); }
+inline Variable real(double native) { return value<double>(native); }
+inline Variable notANumber() { return real(std::numeric_limits<double>::quiet_NaN()); }
+
+// A number as the tests write it: "NaN", else the shortest text that reads
+// back ("1", "0.1").
+inline std::string textOf(double number) {
+    if (std::isnan(number)) return "NaN";
+    std::ostringstream text;
+    text << std::setprecision(17) << number;
+    return text.str();
+}
+
+// The remaining elements of `sequence`, as numbers in text.
+inline std::vector<std::string> numbersOf(vela::data::Sequence sequence) {
+    std::vector<std::string> values;
+    while (sequence.next()) values.push_back(textOf(Access::get<double>(sequence.current())));
+    return values;
+}
+
+inline std::vector<std::string> numbersOf(vela::data::List list) {
+    std::vector<std::string> values;
+    for (unsigned long long index = 0; index < list.size(); ++index)
+        values.push_back(textOf(Access::get<double>(list[index])));
+    return values;
+}
+
+inline vela::data::List listOfReals(const std::vector<double>& values, const SpecPtr& spec = listOf(doubleSpec())) {
+    vela::data::List list = vela::data::createList(spec);
+    for (double v : values) list.append(real(v));
+    return list;
+}
 
 // A Variable designating the collection or sequence behind `handle`.
 inline Variable holding(const vela::data::Accessor& handle) {
@@ -113,6 +149,11 @@ inline std::string raised(const std::function<void()>& operation) {
         return std::to_string(e.error()->number()) + ": " + e.what();
     }
     return "no error";
+}
+
+// What storing 70000 into a 16-bit integer raises.
+inline std::string noFitInInt16() {
+    return raised([] { vela::error::Error::outOfRange(70000LL, -32768LL, 32767LL, "value"); });
 }
 
 // Writes down the calls of a walk, the elements as integers: "start",

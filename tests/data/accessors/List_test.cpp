@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -138,12 +143,46 @@ TEST(List, AFixedStorageSizeLimitsEveryWayIn) {
     EXPECT_EQ(limited.fixedSize(), 0u);
 }
 
-TEST(List, ReserveGrowsTheCapacityAndRefusesTheImpossible) {
+TEST(List, ReserveGrowsTheCapacityAndRefusesMoreThanAListIndexes) {
     List list = listOfIntegers({1});
     list.reserve(100);
     EXPECT_GE(list.capacity(), 100u);
     EXPECT_EQ(integersOf(list), (std::vector<int>{1}));
-    EXPECT_NE(raised([&] { list.reserve(~0ULL); }), "no error");
+    // Indexes reach the caller as 32-bit numbers: no list needs room for
+    // more, and asking for it is refused before any memory is sought.
+    const unsigned long long counts[] = {1ULL << 31, 1ULL << 40, ~0ULL};
+    for (unsigned long long count : counts) {
+        SCOPED_TRACE(count);
+        EXPECT_EQ(raised([&] { list.reserve(count); }),
+                  raised([&] { vela::error::Error::outOfRange(count, 0ULL, 2147483647ULL, "count"); }));
+        EXPECT_EQ(integersOf(list), (std::vector<int>{1}));
+    }
+}
+
+// The sanitizers' allocator ends the process on an allocation it cannot
+// serve instead of raising std::bad_alloc, and an address-space limit would
+// starve their shadow memory; the release build shows the report.
+TEST(List, AReserveTheMemoryCannotHoldIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "needs an allocator that raises std::bad_alloc";
+#else
+    List list = listOfIntegers({1});
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+    // A little room above what the process holds now, far below the 8 GiB
+    // that room for 2^30 elements takes.
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit tight = before;
+    tight.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (512ULL << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    const std::string report = raised([&] { list.reserve(1ULL << 30); });
+    setrlimit(RLIMIT_AS, &before);
+    EXPECT_EQ(report, raised([] {
+                  vela::error::Error::overflow("Not enough memory to reserve room in the list", "1073741824 elements");
+              }));
+    EXPECT_EQ(integersOf(list), (std::vector<int>{1}));
+#endif
 }
 
 TEST(List, TransientStorageNeedsNoSeparateCreation) {
@@ -177,7 +216,43 @@ TEST(List, ListsCompareBySizeThenElementByElement) {
         const List right = listOfIntegers(c.right, listOf(int16Spec()));
         EXPECT_EQ(left.compare(right), c.order);
         EXPECT_EQ(left.adaptor()->compare(*right.adaptor()), c.order);
+        EXPECT_EQ(right.compare(left), -c.order);
     }
+}
+
+// Lists are set elements and map keys, whose containers need a strict weak
+// order: a NaN element orders after every number and equals only a NaN,
+// either way round.
+TEST(List, ListsOfRealsOrderANotANumberAfterEveryNumber) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        std::vector<double> left, right;
+        int order;
+    };
+    const Case cases[] = {
+        {{nan}, {1.0}, 1}, {{nan}, {nan}, 0}, {{1.0, nan}, {1.0, 2.0}, 1}, {{-1e308}, {nan}, -1}, {{nan, 1.0}, {nan, 2.0}, -1},
+    };
+    for (const Case& c : cases) {
+        const List left = listOfReals(c.left);
+        const List right = listOfReals(c.right);
+        EXPECT_EQ(left.compare(right), c.order);
+        EXPECT_EQ(right.compare(left), -c.order);
+    }
+}
+
+TEST(List, RemovingANotANumberRemovesOnlyANotANumber) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    List reals = listOfReals({1.0, nan, 2.0});
+    reals.remove(notANumber());
+    EXPECT_EQ(numbersOf(reals), (std::vector<std::string>{"1", "2"}));
+    reals.remove(notANumber());
+    EXPECT_EQ(numbersOf(reals), (std::vector<std::string>{"1", "2"}));
+    reals.remove(real(2.0));
+    EXPECT_EQ(numbersOf(reals), (std::vector<std::string>{"1"}));
+
+    List floats = listOfReals({1.0, nan}, listOf(floatSpec()));
+    floats.remove(notANumber());
+    EXPECT_EQ(numbersOf(floats), (std::vector<std::string>{"1"}));
 }
 
 TEST(List, SetEqualToCopiesAndConverts) {
@@ -189,6 +264,89 @@ TEST(List, SetEqualToCopiesAndConverts) {
     Variable first = target[0];
     Access::set<int>(first, 5);  // a copy: the source keeps its values
     EXPECT_EQ(integersOf(source), (std::vector<int>{1, 2, 3}));
+}
+
+// A copy is built aside and swapped in: one that fails half way leaves the
+// target with its old elements, still the same elements (a Variable bound
+// to one writes through to the list), and open walks go on undisturbed.
+TEST(List, ASetEqualToThatFailsLeavesTheListAsItWas) {
+    struct Case {
+        const char* what;
+        SpecPtr target;
+        std::string report;
+    };
+    const Case cases[] = {
+        {"number that does not fit", listOf(int16Spec()), noFitInInt16()},
+        {"more than the fixed capacity", fixedListOf(int32Spec(), 1), "30: Appending would exceed the list's capacity of 1"},
+        {"number that does not fit a fixed list", fixedListOf(int16Spec(), 2), noFitInInt16()},
+    };
+    const List source = listOfIntegers({1, 70000});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        List target = listOfIntegers({5}, c.target);
+        Variable first = target[0];
+        Sequence walk = target.elements();
+        ASSERT_TRUE(walk.next());
+        EXPECT_EQ(raised([&] { target.setEqualTo(source); }), c.report);
+        EXPECT_EQ(integersOf(target), (std::vector<int>{5}));
+        Access::set<int>(first, 6);
+        EXPECT_EQ(integersOf(target), (std::vector<int>{6}));
+        EXPECT_EQ(Access::get<int>(walk.current()), 6);
+    }
+    List twoElements = listOfIntegers({9, 8}, listOf(int16Spec()));
+    EXPECT_EQ(raised([&] { twoElements.setEqualTo(source); }), noFitInInt16());
+    EXPECT_EQ(integersOf(twoElements), (std::vector<int>{9, 8}));
+}
+
+// A list of a store of its own that keeps the List interface's defaults of
+// setEqualTo and remove(value): its elements are Variables of its element
+// type, copies of what went in.
+class PlainList : public vela::data_adaptor::List {
+public:
+    explicit PlainList(const SpecPtr& spec) : List(spec.get(), nullptr), spec_(spec) {}
+
+    bool createCollection() override { return false; }
+    bool deleteCollection() override { return false; }
+    bool exists() const override { return true; }
+    bool empty() const override { return elements_.empty(); }
+    unsigned long long size() const override { return elements_.size(); }
+    void clear() override { elements_.clear(); }
+    void elementAt(unsigned long long index, Variable& out) const override { out = elements_.at(index); }
+    unsigned long long capacity() const override { return elements_.capacity(); }
+    unsigned long long fixedCapacity() const override { return 0; }
+    unsigned long long fixedSize() const override { return 0; }
+    void reserve(unsigned long long count) override { elements_.reserve(count); }
+    void insert(unsigned long long index, const Variable& value) override {
+        elements_.insert(elements_.begin() + static_cast<long>(index), converted(value));
+    }
+    void remove(unsigned long long index) override { elements_.erase(elements_.begin() + static_cast<long>(index)); }
+    using List::remove;
+    void append(const Variable& value) override { elements_.push_back(converted(value)); }
+
+private:
+    Variable converted(const Variable& value) const {
+        Variable slot(elementSpecification());
+        slot = value;
+        return slot.clone();
+    }
+
+    SpecPtr spec_;
+    std::vector<Variable> elements_;
+};
+
+TEST(List, TheDefaultsOfTheInterfaceKeepTheCollectionOrderAndRestoreAFailedCopy) {
+    List plain(new PlainList(listOf(int16Spec())));
+    plain.append(integer(9));
+    plain.append(integer(8));
+    EXPECT_EQ(raised([&] { plain.setEqualTo(listOfIntegers({1, 70000})); }), noFitInInt16());
+    EXPECT_EQ(integersOf(plain), (std::vector<int>{9, 8}));
+    plain.setEqualTo(listOfIntegers({1, 2}));
+    EXPECT_EQ(integersOf(plain), (std::vector<int>{1, 2}));
+
+    List reals(new PlainList(listOf(doubleSpec())));
+    for (double v : {1.0, std::numeric_limits<double>::quiet_NaN(), 2.0}) reals.append(real(v));
+    reals.remove(notANumber());
+    EXPECT_EQ(numbersOf(reals), (std::vector<std::string>{"1", "2"}));
 }
 
 TEST(List, SetEqualToItselfLeavesTheListUnchanged) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,69 @@ TEST(Set, SetsCompareBySizeThenInOrder) {
         int order;
     };
     const Case cases[] = {{{1, 2}, {1, 3}, -1}, {{3, 1}, {2, 1}, 1}, {{1, 2, 3}, {9, 8}, 1}, {{2, 1}, {1, 2}, 0}};
-    for (const Case& c : cases) EXPECT_EQ(setOfIntegers(c.left).compare(setOfIntegers(c.right)), c.order);
+    for (const Case& c : cases) {
+        EXPECT_EQ(setOfIntegers(c.left).compare(setOfIntegers(c.right)), c.order);
+        EXPECT_EQ(setOfIntegers(c.right).compare(setOfIntegers(c.left)), -c.order);
+    }
+}
+
+// A NaN orders after every number and equals only a NaN, so it is one
+// element among the others rather than the equal of them all.
+TEST(Set, ANotANumberIsOneElementAmongOthers) {
+    for (const SpecPtr& element : {doubleSpec(), floatSpec()}) {
+        SCOPED_TRACE(element->toString());
+        Set set = vela::data::createSet(setOf(element));
+        EXPECT_TRUE(set.add(notANumber()));
+        EXPECT_TRUE(set.add(real(2.0)));
+        EXPECT_TRUE(set.add(real(1.0)));
+        EXPECT_FALSE(set.add(notANumber()));
+        EXPECT_EQ(set.size(), 3u);
+        EXPECT_EQ(numbersOf(set.elements()), (std::vector<std::string>{"1", "2", "NaN"}));
+        EXPECT_FALSE(set.contains(real(42.0)));
+        EXPECT_TRUE(set.contains(notANumber()));
+        EXPECT_TRUE(set.remove(notANumber()));
+        EXPECT_FALSE(set.contains(notANumber()));
+        EXPECT_EQ(numbersOf(set.elements()), (std::vector<std::string>{"1", "2"}));
+    }
+}
+
+// The rule reaches into collections held by a set.
+TEST(Set, SetsOfListsOfRealsKeepANotANumberApart) {
+    Set set = vela::data::createSet(setOf(listOf(doubleSpec())));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(set.add(holding(listOfReals({nan}))));
+    EXPECT_TRUE(set.add(holding(listOfReals({1.0}))));
+    EXPECT_TRUE(set.add(holding(listOfReals({2.0}))));
+    EXPECT_FALSE(set.add(holding(listOfReals({nan}))));
+    EXPECT_FALSE(set.contains(holding(listOfReals({3.0}))));
+    EXPECT_EQ(set.size(), 3u);
+    std::vector<std::string> walked;
+    Sequence walk = set.elements();
+    while (walk.next()) walked.push_back(numbersOf(Access::get<List>(walk.current()))[0]);
+    EXPECT_EQ(walked, (std::vector<std::string>{"1", "2", "NaN"}));
+
+    Set sets = vela::data::createSet(setOf(setOf(doubleSpec())));
+    Set withNaN = vela::data::createSet(setOf(doubleSpec()));
+    withNaN.add(notANumber());
+    Set withOne = vela::data::createSet(setOf(doubleSpec()));
+    withOne.add(real(1.0));
+    EXPECT_TRUE(sets.add(holding(withNaN)));
+    EXPECT_TRUE(sets.add(holding(withOne)));
+    EXPECT_EQ(withNaN.compare(withOne), 1);
+    EXPECT_EQ(withOne.compare(withNaN), -1);
+}
+
+// A copy is built aside and swapped in: one that fails half way leaves the
+// set as it was, and a walk that had started goes on.
+TEST(Set, ASetEqualToThatFailsLeavesTheSetAsItWas) {
+    Set set = setOfIntegers({9, 3}, setOf(int16Spec()));
+    Sequence walk = set.elements();
+    ASSERT_TRUE(walk.next());
+    EXPECT_EQ(raised([&] { set.setEqualTo(listOfIntegers({1, 70000})); }), noFitInInt16());
+    EXPECT_EQ(raised([&] { set.setEqualTo(setOfIntegers({1, 70000})); }), noFitInInt16());
+    EXPECT_EQ(integersOf(set), (std::vector<int>{3, 9}));
+    ASSERT_TRUE(walk.next());
+    EXPECT_EQ(Access::get<int>(walk.current()), 9);
 }
 
 // Writing through an element handed out by the walk must not break the

@@ -65,8 +65,10 @@ public:
     // store.
     void remove(unsigned long long index);
 
-    // Removes the first element equal to `value`. The value is not checked:
-    // one of another type equals no element, and nothing is removed.
+    // Removes the first element equal to `value` in the order of
+    // collections (Variable::compare, with a NaN equal only to a NaN). The
+    // value is not checked: one of another type equals no element, and
+    // nothing is removed.
     void remove(const Variable& value);
 
     // Appends `value`, after checking it against the element specification.

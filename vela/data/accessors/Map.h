@@ -5,7 +5,12 @@
 // (validateKey: DataError::NullValue for a Variable without specification,
 // DataError::IncompatibleValue for one of another type; a map keyed by
 // references also takes the identifiers they hold) and values against its
-// value specification before the store sees them.
+// value specification before the store sees them. The transient store
+// then converts keys and values into the map's key and value types, as a
+// set converts its elements (what does not fit is refused with the range
+// error of the typed writes, and the map is unchanged), and keeps its keys
+// in the order of collections: that of Variable::compare, with a NaN after
+// every number and equal only to a NaN.
 //
 //     Map ages = createMap(mapOfUtf8StringToInt32);
 //     ages.add(name, fortyTwo);               // false when the key is there

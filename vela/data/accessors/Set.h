@@ -6,7 +6,10 @@
 // (DataError::NullValue for a Variable without specification,
 // DataError::IncompatibleValue for one of another type); the store then
 // converts it into the element type, so a set of 16-bit integers finds a
-// 32-bit 5 as its element 5.
+// 32-bit 5 as its element 5. Elements are unique in the order of
+// collections: that of Variable::compare, with a NaN after every number and
+// equal only to a NaN, so a set of reals holds a NaN as one element among
+// the others.
 //
 // Operations of the set's own kind report DataError::NullAdaptor with "Set"
 // on an empty handle; those of Collection with "Collection".

@@ -2,8 +2,12 @@
 
 #include "vela/data/DataError.h"
 #include "vela/data/DataSpecification.h"
+#include "vela/data/DataSpecificationFacets.h"
+#include "vela/data/LogicalType.h"
 #include "vela/data/ValueAccess.h"
 #include "vela/data_adaptor/Adaptor.h"
+#include "vela/data_adaptor/Collection.h"
+#include "vela/data_adaptor/Reference.h"
 #include "vela/data_store/transient/TransientDataStore.h"
 
 namespace vela {
@@ -24,6 +28,24 @@ AccessorValue AccessorValue::madeFrom(const data::Variable& value) {
     if (value.isNull()) data::report(data::DataError::NullValue);
     AccessorValue made(newAdaptorOf(value.specification()));
     made.assign(value);
+    return made;
+}
+
+AccessorValue AccessorValue::referenceFor(data::DataSpecification* spec, const data::Variable& identifier) {
+    if (identifier.isNull()) data::report(data::DataError::NullValue);
+    const auto* facet = spec != nullptr && spec->logicalType() == data::LogicalType::Reference
+                            ? dynamic_cast<const data::ReferenceFacet*>(spec->facet())
+                            : nullptr;
+    data::DataSpecification* identifierSpec = facet != nullptr ? facet->identifierSpecification() : nullptr;
+    if (identifierSpec == nullptr)
+        data::report(data::DataError::IncompatibleValue, identifier.specification()->toString(),
+                     spec != nullptr ? spec->toString() : "");
+    data::Variable converted(identifierSpec);
+    converted = identifier;
+    AccessorValue made(newAdaptorOf(spec));
+    auto* reference = dynamic_cast<data_adaptor::Reference*>(made.adaptor());
+    if (reference == nullptr) data::report(data::DataError::NullAdaptor, "Reference");
+    reference->set(reference->dataStoreId(), converted);
     return made;
 }
 
@@ -65,7 +87,7 @@ int AccessorValue::compare(const AccessorValue& a, const data::Variable& b) {
     if (!a.handle_) return b.isNull() ? 0 : -1;
     data::Variable left;
     a.bind(left);
-    return left.compare(b);
+    return data_adaptor::details::compareAsElements(left, b);
 }
 
 }  // namespace transient

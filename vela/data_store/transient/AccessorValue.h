@@ -9,9 +9,9 @@
 // value.
 //
 // Ordering: an empty value orders first (two empty values are equivalent);
-// otherwise by Variable::compare of Variables bound to the two adaptors,
-// which orders values of different types by their logical types and values
-// of one type by the adaptors' own comparison.
+// otherwise by the collection order of Variables bound to the two adaptors
+// (Variable::compare, which orders values of different types by their
+// logical types and values of one type by the adaptors' own comparison).
 //
 // Internal to the library.
 #pragma once
@@ -43,6 +43,15 @@ public:
     // DataError::NullAdaptor with an empty name; a Variable without adaptor
     // DataError::NullAdaptor with "other".
     static AccessorValue madeFrom(const data::Variable& value);
+
+    // A new reference of `spec` (a Reference specification) designating the
+    // object with identifier `identifier` in the store that made the
+    // reference (the transient store, store number 0); the identifier is
+    // converted into the identifier specification of `spec`'s facet first,
+    // with the errors of Variable assignment. A `spec` that is not a
+    // Reference with an identifier specification reports
+    // DataError::IncompatibleValue with `identifier`'s text and `spec`'s.
+    static AccessorValue referenceFor(data::DataSpecification* spec, const data::Variable& identifier);
 
     // Makes this value a copy of `value` (Variable assignment into a bound
     // Variable: DataError::IncompatibleValue for a value of another type,

@@ -80,6 +80,40 @@ void AttributeValue::bind(data::Variable& out, data_adaptor::Adaptor* owner) {
     }
 }
 
+AttributeValueCell::AttributeValueCell(data::DataSpecification* spec)
+    : Adaptor(spec, nullptr), value_(spec) {}
+
+AttributeValueCell::~AttributeValueCell() = default;
+
+const char* AttributeValueCell::typeName() const { return "vela::data_adaptor::Adaptor"; }
+
+int AttributeValueCell::compare(const data_adaptor::Adaptor& other) const {
+    const auto* cell = dynamic_cast<const AttributeValueCell*>(&other);
+    if (cell == nullptr) return -1;
+    // Binding needs a mutable owner; reading through the bindings changes
+    // nothing.
+    data::Variable mine;
+    data::Variable theirs;
+    const_cast<AttributeValueCell*>(this)->bind(mine);
+    const_cast<AttributeValueCell*>(cell)->bind(theirs);
+    return mine.compare(theirs);
+}
+
+void AttributeValueCell::setEqualTo(const data_adaptor::Adaptor& other) {
+    const auto* cell = dynamic_cast<const AttributeValueCell*>(&other);
+    if (cell == nullptr) {
+        const data::DataSpecification* theirs = other.specification(true);
+        data::report(data::DataError::IncompatibleValue, theirs != nullptr ? theirs->toString() : "",
+                     value_.specification()->toString());
+    }
+    if (cell == this) return;
+    data::Variable mine;
+    data::Variable theirs;
+    bind(mine);
+    const_cast<AttributeValueCell*>(cell)->bind(theirs);
+    mine = theirs;
+}
+
 }  // namespace transient
 }  // namespace data_store
 }  // namespace vela

@@ -7,25 +7,23 @@
 // one counted reference to. The record keeps its specification alive, so
 // the Variables bound to the value may point at it without counting it.
 //
-// Transient objects keep one record per attribute and per property; the
-// stand-in persistent store keeps its objects' values in the same records.
-// A record belongs to the object that holds it and to that object's thread.
+// Transient objects keep one record per attribute, and one per property in
+// a counted cell of its own (AttributeValueCell); the stand-in persistent
+// store keeps its objects' values in the same records. A record belongs to
+// the object that holds it and to that object's thread.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
 
 #include "vela/data/DataSpecification.h"
 #include "vela/data/accessors/Accessor.h"
+#include "vela/data_adaptor/Adaptor.h"
 #include "vela/platform/Export.h"
 
 namespace vela {
 namespace data {
 class Variable;
 }
-namespace data_adaptor {
-class Adaptor;
-}
-
 namespace data_store {
 namespace transient {
 
@@ -78,6 +76,48 @@ private:
     bool basic_;
     alignas(16) unsigned char bytes_[16];
     data::Accessor value_;
+};
+
+// An AttributeValue in a counted cell of its own, for a value that can leave
+// its object while Variables are bound to it: a property is replaced and
+// deleted by name at any time. A Variable bound to a Basic value holds the
+// cell rather than the object, so the raw bytes it addresses live as long as
+// it does; once the property has gone, the Variable keeps the value it had,
+// detached from the object, and writing it changes nothing in the object.
+// (An attribute needs no cell: its record lives, unmoved, as long as the
+// object, and a Variable bound to it holds the object.)
+//
+// The cell belongs to no data store and is deleted when its last reference
+// goes.
+class VELA_API AttributeValueCell final : public data_adaptor::Adaptor {
+public:
+    // A cell holding the initial value of `spec`; errors as
+    // AttributeValue(spec).
+    explicit AttributeValueCell(data::DataSpecification* spec);
+    ~AttributeValueCell() override;
+
+    AttributeValueCell(const AttributeValueCell&) = delete;
+    AttributeValueCell& operator=(const AttributeValueCell&) = delete;
+
+    AttributeValue& value() { return value_; }
+    const AttributeValue& value() const { return value_; }
+
+    // Binds `out` to the value in place, as AttributeValue::bind does, with
+    // the cell as the owner of a Basic value's bytes.
+    void bind(data::Variable& out) { value_.bind(out, this); }
+
+    // By the values held; a cell orders before any other adaptor.
+    int compare(const data_adaptor::Adaptor& other) const override;
+
+    // Takes the value of `other` when it is a cell, with the errors of
+    // Variable assignment; any other adaptor reports
+    // DataError::IncompatibleValue.
+    void setEqualTo(const data_adaptor::Adaptor& other) override;
+
+private:
+    const char* typeName() const override;
+
+    AttributeValue value_;
 };
 
 }  // namespace transient

@@ -15,7 +15,8 @@
 // value and its counted specification right in the tree's node, found
 // without a further indirection.
 //
-// Ordering: by Variable::compare of the values.
+// Ordering: the collection order of the values (Variable::compare, with a
+// NaN after every number and equal only to a NaN).
 //
 // Internal to the library.
 #pragma once
@@ -25,6 +26,7 @@
 #include "vela/data/DataSpecification.h"
 #include "vela/data/Variable.h"
 #include "vela/data_adaptor/Adaptor.h"
+#include "vela/data_adaptor/Collection.h"
 
 namespace vela {
 namespace data_store {
@@ -88,8 +90,12 @@ public:
     const data::Variable& value() const { return cell_->value(); }
 
     // Negative, zero or positive as `a` orders before, with or after `b`.
-    static int compare(const BasicValue& a, const BasicValue& b) { return a.value().compare(b.value()); }
-    static int compare(const BasicValue& a, const data::Variable& b) { return a.value().compare(b); }
+    static int compare(const BasicValue& a, const BasicValue& b) {
+        return data_adaptor::details::compareAsElements(a.value(), b.value());
+    }
+    static int compare(const BasicValue& a, const data::Variable& b) {
+        return data_adaptor::details::compareAsElements(a.value(), b);
+    }
 
 private:
     explicit BasicValue(details::BasicValueCell* cell) : cell_(cell) {}
@@ -109,8 +115,12 @@ public:
 
     const data::Variable& value() const { return value_; }
 
-    static int compare(const BasicKey& a, const BasicKey& b) { return a.value_.compare(b.value_); }
-    static int compare(const BasicKey& a, const data::Variable& b) { return a.value_.compare(b); }
+    static int compare(const BasicKey& a, const BasicKey& b) {
+        return data_adaptor::details::compareAsElements(a.value_, b.value_);
+    }
+    static int compare(const BasicKey& a, const data::Variable& b) {
+        return data_adaptor::details::compareAsElements(a.value_, b);
+    }
 
 private:
     explicit BasicKey(data::DataSpecification* spec) : spec_(spec), value_(spec) {}

@@ -45,6 +45,9 @@ data::DataSpecification* requireElementSpecification(data::DataSpecification* el
 
 data::DataSpecification* requireKeySpecification(data::DataSpecification* key) {
     if (key == nullptr) data::report(data::DataError::MissingKeySpecification, data::LogicalType::toString(data::LogicalType::Map));
+    // Keys are converted into their type, which needs a layout to hold them.
+    if (isBasicSpecification(key) && key->specificationLevel() != data::DataSpecificationLevel::Access)
+        data::report(data::DataError::KeySpecNotAccessLevel);
     return key;
 }
 

@@ -1,9 +1,16 @@
-// Small pieces shared by the transient lists, sets and maps.
+// Small pieces shared by the transient lists, sets and maps: the checks of
+// their specifications, the numbers their errors report, and the conversion
+// of a value into a collection's element type.
 //
 // Internal to the library.
 #pragma once
 
+#include <utility>
+
 #include "vela/data/LogicalType.h"
+#include "vela/data/Variable.h"
+#include "vela/data_store/transient/AccessorValue.h"
+#include "vela/data_store/transient/BasicValue.h"
 
 namespace vela {
 namespace data {
@@ -13,6 +20,46 @@ class DataSpecification;
 namespace data_store {
 namespace transient {
 namespace details {
+
+// A value converted into the element type of a set or the key type of a map
+// before the collection changes: the form to look it up by, and the element
+// to insert. Converting reports what Variable assignment reports
+// (DataError::IncompatibleValue, the range errors of narrowing), so a value
+// that cannot be the collection's element never reaches it.
+template <class V>
+class ConvertedValue;
+
+// Basic: the value in a Variable of the element specification that keeps it
+// in its own bytes; the element is made only when it goes in.
+template <>
+class ConvertedValue<BasicValue> {
+public:
+    ConvertedValue(data::DataSpecification* element, const data::Variable& value) : value_(element) {
+        value_ = value;
+    }
+    const data::Variable& lookup() const { return value_; }
+    BasicKey element() const { return BasicKey::madeFrom(value_); }
+
+private:
+    data::Variable value_;
+};
+
+// Any other type: the deep copy that would go in (DataError::NullAdaptor
+// with an empty name for a type the store cannot make).
+template <>
+class ConvertedValue<AccessorValue> {
+public:
+    ConvertedValue(data::DataSpecification* element, const data::Variable& value)
+        : copy_(AccessorValue::madeFor(element)) {
+        copy_.assign(value);
+    }
+    explicit ConvertedValue(AccessorValue made) : copy_(std::move(made)) {}
+    const AccessorValue& lookup() const { return copy_; }
+    AccessorValue element() const { return copy_; }
+
+private:
+    AccessorValue copy_;
+};
 
 // Whether `spec` is of a Basic type: one or more Basic bits and no other.
 // False for null.
@@ -36,7 +83,8 @@ int reportedNumber(unsigned long long number);
 data::DataSpecification* requireElementSpecification(data::DataSpecification* element,
                                                      data::LogicalType::type type);
 
-// The same for a map's key specification (DataError::MissingKeySpecification).
+// The same for a map's key specification (DataError::MissingKeySpecification,
+// DataError::KeySpecNotAccessLevel).
 data::DataSpecification* requireKeySpecification(data::DataSpecification* key);
 
 }  // namespace details

@@ -2,6 +2,9 @@
 
 #include <new>
 
+#include "vela/data/DataError.h"
+#include "vela/data_store/transient/TransientObject.h"
+
 namespace vela {
 namespace data_store {
 namespace transient {
@@ -24,8 +27,7 @@ std::uint64_t LiveTransientObjects::enter(TransientObject* object) {
 }
 
 void LiveTransientObjects::leave(const TransientObject* object) {
-    std::lock_guard<std::mutex> guard(lock_);
-    byAddress_.erase(reinterpret_cast<std::uintptr_t>(object));
+    leaveAlso(object, reinterpret_cast<std::uintptr_t>(object));
 }
 
 TransientObject* LiveTransientObjects::find(std::uint64_t number, std::uint64_t& life) const {
@@ -38,6 +40,49 @@ TransientObject* LiveTransientObjects::find(std::uint64_t number, std::uint64_t&
     life = entry->second.life;
     return entry->second.object;
 }
+
+bool LiveTransientObjects::enterAlso(const TransientObject* object, std::uintptr_t address) {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto own = byAddress_.find(reinterpret_cast<std::uintptr_t>(object));
+    if (own == byAddress_.end() || own->second.object != object)
+        data::report(data::DataError::InvalidArgument, "Not a live transient object", "object");
+    auto there = byAddress_.find(address);
+    if (there != byAddress_.end()) {
+        if (there->second.object == object) return false;
+        data::report(data::DataError::InvalidArgument, "Another live transient object is there", "address");
+    }
+    byAddress_.emplace(address, own->second);
+    return true;
+}
+
+void LiveTransientObjects::leaveAlso(const TransientObject* object, std::uintptr_t address) {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto entry = byAddress_.find(address);
+    if (entry != byAddress_.end() && entry->second.object == object) byAddress_.erase(entry);
+}
+
+namespace test_seam {
+
+namespace {
+
+const TransientObject* requireTransient(data_adaptor::Object* object) {
+    const auto* transient = dynamic_cast<const TransientObject*>(object);
+    if (transient == nullptr) data::report(data::DataError::InvalidArgument, "Not a live transient object", "object");
+    return transient;
+}
+
+}  // namespace
+
+ObjectAtAddress::ObjectAtAddress(data_adaptor::Object* object, std::uint64_t address)
+    : object_(requireTransient(object)),
+      address_(static_cast<std::uintptr_t>(address)),
+      entered_(LiveTransientObjects::instance().enterAlso(object_, address_)) {}
+
+ObjectAtAddress::~ObjectAtAddress() {
+    if (entered_) LiveTransientObjects::instance().leaveAlso(object_, address_);
+}
+
+}  // namespace test_seam
 
 }  // namespace transient
 }  // namespace data_store

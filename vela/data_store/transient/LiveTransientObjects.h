@@ -12,14 +12,20 @@
 // resolve to a newer object that happens to live at the same address.
 //
 // Objects are made and destroyed on many threads, so the table guards itself
-// with a mutex. Internal to the library.
+// with a mutex. Internal to the library, but for the test seam at the end.
 #pragma once
 
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
+#include "vela/platform/Export.h"
+
 namespace vela {
+namespace data_adaptor {
+class Object;
+}
+
 namespace data_store {
 namespace transient {
 
@@ -43,6 +49,15 @@ public:
     // life number (0 when there is none).
     TransientObject* find(std::uint64_t number, std::uint64_t& life) const;
 
+    // For the test seam: enters the live `object` under `address` too, with
+    // its own life number, and answers whether it made a new entry (false
+    // when `object` is already the one there). An object that is not live,
+    // or an address where another live object is, reports
+    // DataError::InvalidArgument.
+    bool enterAlso(const TransientObject* object, std::uintptr_t address);
+    // Removes the entry under `address` when it is `object`'s.
+    void leaveAlso(const TransientObject* object, std::uintptr_t address);
+
 private:
     LiveTransientObjects() = default;
 
@@ -55,6 +70,32 @@ private:
     std::uint64_t lastLife_ = 0;
     std::unordered_map<std::uintptr_t, Entry> byAddress_;
 };
+
+namespace test_seam {
+
+// Makes the table say that the live transient object `object` lives at
+// `address`, as if the allocator had made it there: the stand-in for an
+// address that is used again after its object has gone, which a test cannot
+// bring about (and which builds with AddressSanitizer never do). The entry
+// carries the object's own life number and goes with the guard, which must
+// go before the object. An object that is not a live transient object, or
+// an address where another live transient object is, reports
+// DataError::InvalidArgument. Applications have no use for it.
+class VELA_API ObjectAtAddress {
+public:
+    ObjectAtAddress(data_adaptor::Object* object, std::uint64_t address);
+    ~ObjectAtAddress();
+
+    ObjectAtAddress(const ObjectAtAddress&) = delete;
+    ObjectAtAddress& operator=(const ObjectAtAddress&) = delete;
+
+private:
+    const TransientObject* object_;
+    std::uintptr_t address_;
+    bool entered_;
+};
+
+}  // namespace test_seam
 
 }  // namespace transient
 }  // namespace data_store

@@ -90,11 +90,10 @@ data_adaptor::Object* TransientDataStore::objectFor(const data_adaptor::Referenc
     std::uint64_t life = 0;
     TransientObject* object = number != 0 ? LiveTransientObjects::instance().find(number, life) : nullptr;
     // A reference made for an object that has gone means that object, not a
-    // newer one at the same address.
-    const auto* transientReference = dynamic_cast<const TransientReference*>(reference);
-    if (object != nullptr && transientReference != nullptr && transientReference->targetLife() != 0 &&
-        transientReference->targetLife() != life)
-        object = nullptr;
+    // newer one at the same address, whichever store the reference (or the
+    // copy it is) lives in.
+    const std::uint64_t meant = reference->targetLife();
+    if (object != nullptr && meant != 0 && meant != life) object = nullptr;
     if (object == nullptr && mustExist) data::report(data::DataError::InvalidId, static_cast<int>(number));
     return object;
 }

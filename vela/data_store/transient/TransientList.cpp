@@ -1,7 +1,12 @@
 #include "vela/data_store/transient/TransientList.h"
 
+#include <algorithm>
+#include <climits>
 #include <limits>
+#include <new>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "vela/data/DataError.h"
 #include "vela/data/DataSpecification.h"
@@ -19,6 +24,10 @@ namespace transient {
 namespace {
 
 constexpr unsigned long long NoLimit = std::numeric_limits<unsigned long long>::max();
+
+// Indexes and sizes reach the caller, in the list's errors, as 32-bit
+// numbers: a list never makes room for more elements than those can count.
+constexpr unsigned long long MostElements = static_cast<unsigned long long>(INT_MAX);
 
 unsigned long long fixedLimitOf(const data::DataSpecification* spec) {
     const auto* facet = spec != nullptr ? dynamic_cast<const data::ListFacet*>(spec->facet()) : nullptr;
@@ -106,9 +115,14 @@ unsigned long long TransientList<V>::fixedSize() const {
 
 template <class V>
 void TransientList<V>::reserve(unsigned long long count) {
-    const unsigned long long most = elements_.max_size();
+    const unsigned long long most = std::min<unsigned long long>(MostElements, elements_.max_size());
     if (count > most) error::Error::outOfRange(count, 0ULL, most, "count");
-    elements_.reserve(static_cast<typename std::vector<V>::size_type>(count));
+    try {
+        elements_.reserve(static_cast<typename std::vector<V>::size_type>(count));
+    } catch (const std::bad_alloc&) {
+        const std::string detail = std::to_string(count) + " elements";
+        error::Error::overflow("Not enough memory to reserve room in the list", detail.c_str());
+    }
     ++version_;
 }
 
@@ -158,6 +172,21 @@ void TransientList<V>::remove(const data::Variable& value) {
             return;
         }
     }
+}
+
+template <class V>
+void TransientList<V>::setEqualTo(const data_adaptor::Adaptor& other) {
+    if (&other == this) return;
+    const std::vector<data::Variable> incoming = elementsToCopy(other);
+    // Built aside and swapped in only once every element went in, so that a
+    // failing copy leaves the list as it was.
+    if (incoming.size() > fixedLimit_)
+        data::report(data::DataError::ListCapactityExceeded, details::reportedNumber(fixedLimit_));
+    std::vector<V> fresh;
+    fresh.reserve(incoming.size());
+    for (const data::Variable& value : incoming) fresh.push_back(elementHolding(value));
+    elements_.swap(fresh);
+    ++version_;
 }
 
 template class TransientList<BasicValue>;

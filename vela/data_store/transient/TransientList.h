@@ -53,8 +53,13 @@ public:
     // 0: a transient list has no fixed size.
     unsigned long long fixedSize() const override;
 
-    // Grows the capacity to at least `count`; a count beyond what the array
-    // can ever hold raises the range error of vela::error::Error.
+    // Grows the capacity to at least `count`. A count above 2147483647, the
+    // most elements a list indexes (its errors report indexes as 32-bit
+    // numbers), raises the range error of vela::error::Error
+    // ("Value <count> of count is out of the range 0 to 2147483647."); a
+    // count the memory cannot hold raises its overflow error ("Not enough
+    // memory to reserve room in the list: <count> elements"). A failing
+    // reserve leaves the list unchanged.
     void reserve(unsigned long long count) override;
 
     // An index above the size reports DataError::OutOfRange; a list at its
@@ -63,8 +68,9 @@ public:
     // failing insert leaves the list unchanged.
     void insert(unsigned long long index, const data::Variable& value) override;
 
-    // Removes the first element equal to `value`; a value of another type
-    // equals none, and nothing is reported.
+    // Removes the first element equal to `value` in the collection order (a
+    // NaN equals only a NaN); a value of another type equals none, and
+    // nothing is reported.
     void remove(const data::Variable& value) override;
 
     // An index not below the size reports DataError::OutOfRange.
@@ -73,6 +79,13 @@ public:
     // A list at its fixed limit reports DataError::ListCapactityExceeded
     // with the limit; conversion errors as insert.
     void append(const data::Variable& value) override;
+
+    // As data_adaptor::List, with the new elements converted into an array
+    // of their own that replaces this list's only once every one went in:
+    // more elements than the fixed limit report
+    // DataError::ListCapactityExceeded with the limit, an element that does
+    // not convert what append reports, and the list is then unchanged.
+    void setEqualTo(const data_adaptor::Adaptor& other) override;
 
 private:
     // A new element made for the element specification, holding `value`.

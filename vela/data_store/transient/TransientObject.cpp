@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vela/data/DataError.h"
@@ -163,22 +164,21 @@ void TransientObject::addPropertyValue(const char* name, const data::Variable& v
 
     // The new value is filled before it replaces the old one, so that a copy
     // that fails leaves the object as it was, and a value that is the old
-    // property itself is still there to be read.
-    Properties fresh;
-    auto made = fresh.try_emplace(std::string(name), spec).first;
+    // property itself is still there to be read. Variables bound to the old
+    // value keep it.
+    boost::intrusive_ptr<AttributeValueCell> made(new AttributeValueCell(spec));
     {
         data::Variable target;
-        made->second.bind(target, this);
+        made->bind(target);
         target = value;
     }
-    propertyValues_.erase(made->first);
-    propertyValues_.insert(fresh.extract(made));
+    propertyValues_.insert_or_assign(std::string(name), std::move(made));
 }
 
 void TransientObject::propertyValue(const char* name, data::Variable& out) {
     requireNotDeleted();
     auto entry = propertyValues_.find(std::string_view(requireName(name)));
-    if (entry != propertyValues_.end()) entry->second.bind(out, this);
+    if (entry != propertyValues_.end()) entry->second->bind(out);
 }
 
 void TransientObject::propertyValue(const data_adaptor::Property* property, data::Variable& out) {
@@ -189,11 +189,11 @@ void TransientObject::propertyValue(const data_adaptor::Property* property, data
     // A value of another type than the property describes is not that
     // property's value.
     const data::DataSpecification* required = property->propertySpecification();
-    if (required != nullptr && !entry->second.specification()->isCompatibleWith(*required, false)) {
+    if (required != nullptr && !entry->second->value().specification()->isCompatibleWith(*required, false)) {
         out.clear();
         return;
     }
-    entry->second.bind(out, this);
+    entry->second->bind(out);
 }
 
 void TransientObject::deletePropertyValue(const char* name) {

@@ -8,6 +8,11 @@
 // transient). The object keeps the specification it was made with and its
 // class alive for as long as it lives.
 //
+// A Variable bound to an attribute holds the object, whose attribute storage
+// never moves. A Variable bound to a property holds that property's value
+// instead: when the property is replaced or deleted, the Variable keeps the
+// value it had, detached from the object.
+//
 // Deleting the object marks it deleted; from then on every value operation
 // reports DataError::DeletedObject, while its class, class number and
 // identifier still answer. The object itself goes when its last reference
@@ -80,9 +85,11 @@ public:
     void addPropertyValue(const char* name, const data::Variable& value) override;
 
     // Binds `out` to the property; leaves `out` as it is when the object
-    // carries no such property. The form with a property adaptor then makes
-    // `out` null when its value is compatible with the property adaptor's own
-    // specification. Reports DataError::DeletedObject for a deleted object and
+    // carries no such property. The form with a property adaptor makes `out`
+    // a null Variable instead when the value's specification is not
+    // compatible with that property's propertySpecification() (a property
+    // without one takes a value of any type). Reports
+    // DataError::DeletedObject for a deleted object and
     // DataError::InvalidArgument for a null name or property.
     void propertyValue(const data_adaptor::Property* property, data::Variable& out) override;
     void propertyValue(const char* name, data::Variable& out) override;
@@ -110,7 +117,9 @@ private:
         std::string name;
         AttributeValue value;
     };
-    using Properties = std::map<std::string, AttributeValue, std::less<>>;
+    // Each property value in a counted cell, which the Variables bound to it
+    // share: it may leave the map while they still use it.
+    using Properties = std::map<std::string, boost::intrusive_ptr<AttributeValueCell>, std::less<>>;
 
     void requireNotDeleted() const;
     const data::Class& requireClass() const;

@@ -25,17 +25,9 @@ data::Variable unboundCopy(const data::Variable& identifier) {
 }  // namespace
 
 TransientReference::TransientReference(data::DataSpecification* spec, const data_store::DataStoreAdaptor* store)
-    : Reference(spec, store), ownSpec_(spec), dataStoreId_(0), targetLife_(0) {}
+    : Reference(spec, store), ownSpec_(spec), dataStoreId_(0) {}
 
 TransientReference::~TransientReference() = default;
-
-void TransientReference::setEqualTo(const data_adaptor::Adaptor& other) {
-    Reference::setEqualTo(other);
-    // Copying reads the identifier and the store number only; a copy of a
-    // reference to a transient object means the same life of that object.
-    const auto* transient = dynamic_cast<const TransientReference*>(&other);
-    targetLife_ = transient != nullptr ? transient->targetLife_ : 0;
-}
 
 unsigned int TransientReference::dataStoreId() const { return dataStoreId_; }
 
@@ -83,7 +75,7 @@ void TransientReference::clearValue() {
     // cleared reference is a new one again.
     dataStoreId_ = 0;
     identifierValue_.clear();
-    targetLife_ = 0;
+    setTargetLife(0);
     setOriginatingDataStoreAdaptor(nullptr);
 }
 
@@ -92,7 +84,7 @@ void TransientReference::setValue(unsigned int dataStoreId, const data::Variable
     dataStoreId_ = dataStoreId;
     identifierValue_.clear();
     identifierValue_ = copy;
-    targetLife_ = 0;
+    setTargetLife(0);
     setOriginatingDataStoreAdaptor(nullptr);
 }
 
@@ -116,7 +108,7 @@ void TransientReference::setValue(const data_adaptor::Object* object) {
     identifierValue_.clear();
     identifierValue_ = copy;
     const auto* transientObject = dynamic_cast<const TransientObject*>(object);
-    targetLife_ = transientObject != nullptr ? transientObject->life() : 0;
+    setTargetLife(transientObject != nullptr ? transientObject->life() : 0);
     // The store that issued the identifier resolves it.
     setOriginatingDataStoreAdaptor(inMemory ? nullptr : objectStore);
 }

@@ -10,11 +10,10 @@
 // store for store number 1, else the reference's own store.
 //
 // A reference set to a transient object also remembers which life of that
-// address it means, so that it resolves to nothing once the object is gone,
-// even when a new object comes to live at the same address.
+// address it means (targetLife(), which copies take over), so that it
+// resolves to nothing once the object is gone, even when a new object comes
+// to live at the same address.
 #pragma once
-
-#include <cstdint>
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -36,10 +35,6 @@ public:
 
     TransientReference(const TransientReference&) = delete;
     TransientReference& operator=(const TransientReference&) = delete;
-
-    // As data_adaptor::Reference, keeping which life of a transient target
-    // `other` means.
-    void setEqualTo(const data_adaptor::Adaptor& other) override;
 
     unsigned int dataStoreId() const override;
 
@@ -74,17 +69,12 @@ public:
     // and reports DataError::UnableToLoadStandardDataStore when it cannot.
     void setValue(const data_adaptor::Object* object) override;
 
-    // Which life of a transient target the reference means; 0 when it does
-    // not know (set from a bare identifier, or not to a transient object).
-    std::uint64_t targetLife() const { return targetLife_; }
-
 private:
     const data_store::DataStoreAdaptor* resolvingStore() const;
 
     boost::intrusive_ptr<data::DataSpecification> ownSpec_;
     unsigned int dataStoreId_;
     data::Variable identifierValue_;
-    std::uint64_t targetLife_;
 };
 
 }  // namespace transient

@@ -1,6 +1,7 @@
 #include "vela/data_store/transient/TransientSet.h"
 
 #include <utility>
+#include <vector>
 
 #include "vela/data/Variable.h"
 #include "vela/data_store/transient/AccessorValue.h"
@@ -12,37 +13,7 @@ namespace vela {
 namespace data_store {
 namespace transient {
 
-namespace {
-
-// A value converted into the element type, to look for and to insert.
-template <class V>
-struct ConvertedValue;
-
-// Basic: the value in a Variable of the element specification that keeps it
-// in its own bytes; a cell is made only when the value goes into the set.
-template <>
-struct ConvertedValue<BasicValue> {
-    ConvertedValue(data::DataSpecification* element, const data::Variable& value) : key(element) { key = value; }
-    const data::Variable& lookup() const { return key; }
-    BasicKey element() const { return BasicKey::madeFrom(key); }
-
-    data::Variable key;
-};
-
-// Any other type: the deep copy that would go into the set.
-template <>
-struct ConvertedValue<AccessorValue> {
-    ConvertedValue(data::DataSpecification* element, const data::Variable& value)
-        : copy(AccessorValue::madeFor(element)) {
-        copy.assign(value);
-    }
-    const AccessorValue& lookup() const { return copy; }
-    AccessorValue element() const { return copy; }
-
-    AccessorValue copy;
-};
-
-}  // namespace
+using details::ConvertedValue;
 
 template <class V>
 TransientSet<V>::TransientSet(data::DataSpecification* spec, const DataStoreAdaptor* store)
@@ -125,6 +96,24 @@ bool TransientSet<V>::contains(const data::Variable& value) const {
     const ConvertedValue<V> converted(details::requireElementSpecification(elementSpec_, data::LogicalType::Set),
                                       value);
     return elements_.find(converted.lookup()) != elements_.end();
+}
+
+template <class V>
+void TransientSet<V>::setEqualTo(const data_adaptor::Adaptor& other) {
+    if (&other == this) return;
+    const std::vector<data::Variable> incoming = elementsToCopy(other);
+    // Built aside and swapped in only once every element went in, so that a
+    // failing copy leaves the set as it was.
+    Elements fresh;
+    for (const data::Variable& value : incoming) {
+        const ConvertedValue<V> converted(
+            details::requireElementSpecification(elementSpec_, data::LogicalType::Set), value);
+        const auto place = fresh.lower_bound(converted.lookup());
+        if (place != fresh.end() && Element::compare(*place, converted.lookup()) == 0) continue;
+        fresh.emplace_hint(place, converted.element());
+    }
+    elements_.swap(fresh);
+    ++version_;
 }
 
 template class TransientSet<BasicValue>;

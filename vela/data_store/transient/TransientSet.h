@@ -3,7 +3,8 @@
 // TransientSet<BasicValue> keeps elements of a Basic type,
 // TransientSet<AccessorValue> elements of every other type; the transient
 // factory picks one from the set's element specification. Elements sit in
-// an ordered tree, ascending by Variable::compare, so add, remove and
+// an ordered tree, ascending in the collection order (Variable::compare, a
+// NaN after every number and equal only to a NaN), so add, remove and
 // contains cost a logarithmic time. Every value that goes in, or is looked
 // for, is first converted into the element type (a Basic value) or
 // deep-copied (any other), so a set of 16-bit integers treats a 32-bit 5 as
@@ -48,6 +49,12 @@ public:
 
     // A new SetSequence, ascending.
     data_adaptor::Sequence* elements() override;
+
+    // As data_adaptor::Set, with the new elements converted into a set of
+    // their own that replaces this set's only once every one went in: an
+    // element that does not convert reports what add reports and leaves the
+    // set unchanged.
+    void setEqualTo(const data_adaptor::Adaptor& other) override;
 
     // Each converts `value` into the element type first, with the errors of
     // Variable assignment (DataError::IncompatibleValue, the range errors of
