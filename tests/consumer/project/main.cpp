@@ -1,26 +1,49 @@
-// A program outside the library's build: it uses only the installed headers
-// and package, and fails loudly if they do not work together.
+// A program outside the library's build: it uses only the installed headers,
+// library and stand-in plug-ins, and fails loudly if they do not work
+// together.
 #include <cstring>
 #include <iostream>
 
 #include "vela/kaData125.h"
 
-int main() {
-    using vela::data::LogicalType;
-    if (std::strcmp(LogicalType::toString(LogicalType::List), "List") != 0) {
-        std::cerr << "unexpected logical type text\n";
-        return 1;
-    }
-    try {
-        vela::data::report(vela::data::DataError::NullAdaptor, "List");
-    } catch (const vela::error::Exception& e) {
-        if (std::strcmp(e.what(), "NULL List component.") != 0 || e.error()->number() != 29) {
-            std::cerr << "unexpected error: " << e.what() << '\n';
-            return 1;
-        }
-        std::cout << "consumer ok: " << e.what() << '\n';
-        return 0;
-    }
-    std::cerr << "report returned\n";
+using namespace vela::data;
+
+namespace {
+
+int fail(const char* what) {
+    std::cerr << "consumer: " << what << '\n';
     return 1;
+}
+
+}  // namespace
+
+int main() {
+    if (std::strcmp(LogicalType::toString(LogicalType::List), "List") != 0) return fail("unexpected logical type text");
+    try {
+        report(DataError::NullAdaptor, "List");
+        return fail("report returned");
+    } catch (const vela::error::Exception& e) {
+        if (std::strcmp(e.what(), "NULL List component.") != 0 || e.error()->number() != 29)
+            return fail("unexpected error text");
+    }
+
+    try {
+        // The persistent provider and store are plug-ins found next to the
+        // installed library on first demand.
+        vela::schema_provider::SchemaProvider* persistent =
+            vela::schema_provider::SchemaProvider::defaultPersistentProvider();
+        if (persistent == nullptr) return fail("no persistent schema provider");
+        Class counter = ClassBuilder("consumer.Counter").addAttribute("count", SpecificationForBase<int>::get()).build();
+        persistent->activateClass(counter);
+        Object object = createPersistentObject(counter);
+        Variable count = object.attributeValue("count");
+        details::ValueAccess::set<int>(count, 41 + 1);
+        if (details::ValueAccess::get<int>(object.attributeValue("count")) != 42) return fail("attribute not stored");
+        const kaId id = oidFor(object);
+        if (id.isNull() || objectFor(id, true).compare(object) != 0) return fail("identifier does not resolve");
+        std::cout << "consumer ok: " << counter.name() << " object " << id.toString() << " in the persistent store\n";
+    } catch (const vela::error::Exception& e) {
+        return fail(e.what());
+    }
+    return 0;
 }
