@@ -16,6 +16,7 @@
 #include "vela/data/DateTimeText.h"
 #include "vela/data/Interval.h"
 #include "vela/data/Time.h"
+#include "tests/platform/DateTimeTestSupport.h"
 #include "vela/platform/Error.h"
 
 namespace {
@@ -40,36 +41,8 @@ static_assert(DateTimeOffset::MinValue.kind() == DateTimeKind::Utc && DateTimeOf
 static_assert(Interval::MinValue.host().storedValue() == -8640000000000000000LL &&
               Interval::MaxValue.host().storedValue() == 8640000000000000000LL && Interval::Zero.ticks() == 0);
 
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone) {
-        const char* previous = std::getenv("TZ");
-        hadZone_ = previous != nullptr;
-        if (hadZone_) previous_ = previous;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneScope() {
-        if (hadZone_)
-            setenv("TZ", previous_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool hadZone_ = false;
-    std::string previous_;
-};
-
-std::pair<int, std::string> failureOf(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const Exception& e) {
-        return {e.error()->number(), e.what()};
-    }
-    return {0, "no error"};
-}
+using date_time_test::failureOf;
+using date_time_test::ZoneScope;
 
 TEST(DateTimeConstants, HaveTheirFixedValues) {
     EXPECT_EQ(Date::TicksPerDay, 1u);

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "vela/platform/DateTimeRecords.h"
+#include "tests/platform/DateTimeTestSupport.h"
 #include "vela/platform/Error.h"
 #include "vela/platform/HostDate.h"
 #include "vela/platform/HostDateTime.h"
@@ -29,38 +30,8 @@ static_assert(std::is_trivially_copyable_v<kaDate> && std::is_trivially_copyable
               std::is_trivially_copyable_v<kaInterval>);
 static_assert(std::is_standard_layout_v<kaDateTimeOffset>);
 
-// Sets TZ for one test and puts the previous zone back afterwards.
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone) {
-        const char* previous = std::getenv("TZ");
-        hadZone_ = previous != nullptr;
-        if (hadZone_) previous_ = previous;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneScope() {
-        if (hadZone_)
-            setenv("TZ", previous_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool hadZone_ = false;
-    std::string previous_;
-};
-
-// Runs `operation`, which must raise, and gives the error's number and text.
-std::pair<int, std::string> failureOf(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const Exception& e) {
-        return {e.error()->number(), e.what()};
-    }
-    return {0, "no error"};
-}
+using date_time_test::failureOf;
+using date_time_test::ZoneScope;
 
 TEST(HostCalendar, LeapYearsFollowTheGregorianRule) {
     const struct {
