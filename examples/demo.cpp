@@ -164,12 +164,17 @@ void showGuidsAndErrors() {
 }  // namespace
 
 int main() {
-    showLogicalTypes();
-    showDatesAndTimes();
-    showDecimals();
-    showSpecificationsAndVariables();
-    showClasses();
-    showObjectsAndCollections();
-    showGuidsAndErrors();
+    try {
+        showLogicalTypes();
+        showDatesAndTimes();
+        showDecimals();
+        showSpecificationsAndVariables();
+        showClasses();
+        showObjectsAndCollections();
+        showGuidsAndErrors();
+    } catch (const vela::error::Exception& e) {
+        std::cerr << "demo failed: " << e.what() << '\n';
+        return 1;
+    }
     return 0;
 }
