@@ -204,24 +204,29 @@ private:
     static typename HandleTraits<Handle>::AdaptorType* handleAdaptor(const Variable& variable, bool noCheck);
 };
 
+// The handle types that typed reads hand out; the declarations here and the
+// definitions in the library both come from this one list.
+#define VELA_DATA_FOR_EACH_HANDLE_TYPE(X) \
+    X(ByteString) \
+    X(Utf8String) \
+    X(Utf16String) \
+    X(Utf32String) \
+    X(Reference) \
+    X(Object) \
+    X(List) \
+    X(Set) \
+    X(Map) \
+    X(Sequence) \
+    X(Edge) \
+    X(Walk) \
+    X(Property) \
+    X(Attribute) \
+    X(Class)
+
 #define VELA_DATA_HANDLE_ACCESS(Name)                                                                  \
     template <>                                                                                        \
     VELA_API data_adaptor::Name* ValueAccess::handleAdaptor<data::Name>(const Variable& variable, bool noCheck);
-VELA_DATA_HANDLE_ACCESS(ByteString)
-VELA_DATA_HANDLE_ACCESS(Utf8String)
-VELA_DATA_HANDLE_ACCESS(Utf16String)
-VELA_DATA_HANDLE_ACCESS(Utf32String)
-VELA_DATA_HANDLE_ACCESS(Reference)
-VELA_DATA_HANDLE_ACCESS(Object)
-VELA_DATA_HANDLE_ACCESS(List)
-VELA_DATA_HANDLE_ACCESS(Set)
-VELA_DATA_HANDLE_ACCESS(Map)
-VELA_DATA_HANDLE_ACCESS(Sequence)
-VELA_DATA_HANDLE_ACCESS(Edge)
-VELA_DATA_HANDLE_ACCESS(Walk)
-VELA_DATA_HANDLE_ACCESS(Property)
-VELA_DATA_HANDLE_ACCESS(Attribute)
-VELA_DATA_HANDLE_ACCESS(Class)
+VELA_DATA_FOR_EACH_HANDLE_TYPE(VELA_DATA_HANDLE_ACCESS)
 #undef VELA_DATA_HANDLE_ACCESS
 
 // The Basic reads and writes, defined in the library.

@@ -90,21 +90,7 @@ typename HandleTraits<Handle>::AdaptorType* checkedAdaptor(const Variable& varia
     data_adaptor::Name* ValueAccess::handleAdaptor<data::Name>(const Variable& variable, bool noCheck) { \
         return checkedAdaptor<data::Name>(variable, noCheck);                                            \
     }
-VELA_DATA_HANDLE_ACCESS(ByteString)
-VELA_DATA_HANDLE_ACCESS(Utf8String)
-VELA_DATA_HANDLE_ACCESS(Utf16String)
-VELA_DATA_HANDLE_ACCESS(Utf32String)
-VELA_DATA_HANDLE_ACCESS(Reference)
-VELA_DATA_HANDLE_ACCESS(Object)
-VELA_DATA_HANDLE_ACCESS(List)
-VELA_DATA_HANDLE_ACCESS(Set)
-VELA_DATA_HANDLE_ACCESS(Map)
-VELA_DATA_HANDLE_ACCESS(Sequence)
-VELA_DATA_HANDLE_ACCESS(Edge)
-VELA_DATA_HANDLE_ACCESS(Walk)
-VELA_DATA_HANDLE_ACCESS(Property)
-VELA_DATA_HANDLE_ACCESS(Attribute)
-VELA_DATA_HANDLE_ACCESS(Class)
+VELA_DATA_FOR_EACH_HANDLE_TYPE(VELA_DATA_HANDLE_ACCESS)
 #undef VELA_DATA_HANDLE_ACCESS
 
 }  // namespace details
