@@ -39,15 +39,18 @@ awk -F, '
   !("name" in column) { next }
   {
     name = unquote($column["name"])
-    if (name !~ /_median$/) next
+    # The median of the repetitions; a single run has no aggregates.
+    if (name ~ /_(mean|stddev|cv)$/) next
     sub(/_median$/, "", name)
     n = split(name, part, "/")
     workload = part[1]; contender = part[2]; size = part[3]
     key = workload SUBSEP size
     if (!(key in seen)) { seen[key] = 1; order[++rows] = key }
     if (workload == "W5") {
-      value = sprintf("%.0f (%.1f)", $column["bytes_per_object"], $column["allocations_per_object"])
-      raw = $column["bytes_per_object"]
+      label = unquote($column["label"])
+      split(label, memory, /[= ]/)
+      raw = memory[2]
+      value = sprintf("%.0f (%.1f)", memory[2], memory[4])
     } else {
       raw = ns($column["real_time"], unquote($column["time_unit"])) / size
       value = sprintf("%.1f", raw)

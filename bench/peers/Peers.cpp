@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -95,8 +96,11 @@ void measureMemory(benchmark::State& state, const std::function<void()>& make, c
         drop();
         state.ResumeTiming();
     }
-    state.counters["bytes_per_object"] = perObject;
-    state.counters["allocations_per_object"] = allocationsPerObject;
+    // A label rather than counters: every run of a CSV report must carry the
+    // same counters.
+    char label[64];
+    std::snprintf(label, sizeof label, "bytes=%.1f allocations=%.2f", perObject, allocationsPerObject);
+    state.SetLabel(label);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
