@@ -9,21 +9,28 @@
 
 namespace {
 
+// Counting is on only while the memory workload makes its objects, so that
+// the timed workloads pay nothing for it.
+std::atomic<bool> counting{false};
 std::atomic<std::size_t> bytes{0};
 std::atomic<std::size_t> allocations{0};
 
 void* allocate(std::size_t size) {
     void* memory = std::malloc(size == 0 ? 1 : size);
     if (memory == nullptr) throw std::bad_alloc();
-    bytes.fetch_add(malloc_usable_size(memory), std::memory_order_relaxed);
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (counting.load(std::memory_order_relaxed)) {
+        bytes.fetch_add(malloc_usable_size(memory), std::memory_order_relaxed);
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    }
     return memory;
 }
 
 void release(void* memory) {
     if (memory == nullptr) return;
-    bytes.fetch_sub(malloc_usable_size(memory), std::memory_order_relaxed);
-    allocations.fetch_sub(1, std::memory_order_relaxed);
+    if (counting.load(std::memory_order_relaxed)) {
+        bytes.fetch_sub(malloc_usable_size(memory), std::memory_order_relaxed);
+        allocations.fetch_sub(1, std::memory_order_relaxed);
+    }
     std::free(memory);
 }
 
@@ -89,7 +96,9 @@ void measureMemory(benchmark::State& state, const std::function<void()>& make, c
     for (auto _ : state) {
         const std::size_t bytesBefore = liveBytes();
         const std::size_t allocationsBefore = liveAllocations();
+        counting.store(true);
         make();
+        counting.store(false);
         perObject = static_cast<double>(liveBytes() - bytesBefore) / count;
         allocationsPerObject = static_cast<double>(liveAllocations() - allocationsBefore) / count;
         state.PauseTiming();

@@ -48,8 +48,9 @@ inline std::int64_t valueFor(std::size_t i, std::size_t field) {
 // 0 .. count-1 in a scattered order, so that trees are not walked as a line.
 std::vector<int> scattered(int count);
 
-// The heap bytes and allocations live right now (every operator new and
-// delete of the program is counted).
+// The heap bytes and allocations counted so far: operator new and delete
+// count while measureMemory makes its objects (memory allocated before and
+// freed then counts as a negative amount: containers are reserved first).
 std::size_t liveBytes();
 std::size_t liveAllocations();
 
