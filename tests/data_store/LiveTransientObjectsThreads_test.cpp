@@ -75,8 +75,12 @@ TEST(LiveTransientObjectsThreads, IdentifiersOfObjectsDroppedOnAnotherThreadReso
             } catch (const std::exception&) {
                 continue;  // gone: NullAdaptor "Object"
             }
-            // A found object is alive and whole for as long as it is held.
-            EXPECT_EQ(Access::get<int>(found.attributeValue("n")), 7);
+            // A found object is alive and whole for as long as it is held:
+            // the maker's object, or a newer one at the same address that
+            // the maker has not written yet (a bare identifier carries no
+            // life number).
+            const int n = Access::get<int>(found.attributeValue("n"));
+            EXPECT_TRUE(n == 7 || n == 0) << n;
         }
     };
     std::vector<std::thread> resolvers;
