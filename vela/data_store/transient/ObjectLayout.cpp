@@ -43,6 +43,21 @@ bool hasOwnDefault(data::LogicalType::type type) {
     }
 }
 
+// FNV-1a over the name's bytes; `length` receives the count.
+std::uint32_t hashOf(const char* name, std::size_t& length) {
+    std::uint32_t hash = 2166136261u;
+    const char* at = name;
+    for (; *at != '\0'; ++at) hash = (hash ^ static_cast<unsigned char>(*at)) * 16777619u;
+    length = static_cast<std::size_t>(at - name);
+    return hash;
+}
+
+std::uint32_t hashOf(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
 }  // namespace
 
 boost::intrusive_ptr<ObjectLayout> ObjectLayout::of(data_adaptor::Class& objectClass) {
@@ -103,6 +118,16 @@ ObjectLayout::ObjectLayout(data_adaptor::Class& objectClass, unsigned shape,
     }
     blockSize_ = (blockSize_ + 7) / 8 * 8;
 
+    std::size_t buckets = 4;
+    while (buckets < slots_.size() * 2) buckets *= 2;
+    byHash_.assign(buckets, 0);
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        hashes_.push_back(hashOf(std::string_view(slots_[i].name)));
+        std::size_t at = hashes_[i] & (buckets - 1);
+        while (byHash_[at] != 0) at = (at + 1) & (buckets - 1);
+        byHash_[at] = static_cast<std::uint32_t>(i + 1);
+    }
+
     initial_.assign(blockSize_, 0);
     for (const Slot& slot : slots_) {
         if (!slot.basic || !hasOwnDefault(slot.spec->logicalType())) continue;
@@ -121,6 +146,19 @@ int ObjectLayout::find(std::string_view name) const {
     auto found = std::lower_bound(slots_.begin(), slots_.end(), name,
                                   [](const Slot& slot, std::string_view key) { return slot.name < key; });
     return found != slots_.end() && found->name == name ? static_cast<int>(found - slots_.begin()) : -1;
+}
+
+int ObjectLayout::find(const char* name) const {
+    std::size_t length = 0;
+    const std::uint32_t hash = hashOf(name, length);
+    const std::size_t mask = byHash_.size() - 1;
+    for (std::size_t at = hash & mask; byHash_[at] != 0; at = (at + 1) & mask) {
+        const std::size_t slot = byHash_[at] - 1u;
+        if (hashes_[slot] == hash && slots_[slot].name.size() == length &&
+            std::memcmp(slots_[slot].name.data(), name, length) == 0)
+            return static_cast<int>(slot);
+    }
+    return -1;
 }
 
 int ObjectLayout::find(const data_adaptor::Attribute& attribute) const {

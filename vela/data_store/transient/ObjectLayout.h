@@ -68,6 +68,7 @@ public:
     // The slot of the attribute called `name`, or -1. Of two attributes that
     // share a name, the first declared owns the slot.
     int find(std::string_view name) const;
+    int find(const char* name) const;
     // The slot made from `attribute` itself, else the slot of its name.
     int find(const data_adaptor::Attribute& attribute) const;
 
@@ -78,6 +79,10 @@ private:
 
     std::vector<Slot> slots_;  // by name
     std::vector<const data_adaptor::Attribute*> attributes_;  // the slots' attributes, for a short scan
+    // Open addressing over the names' hashes: slot index + 1, 0 for none; a
+    // power of two at least twice the slots.
+    std::vector<std::uint32_t> byHash_;
+    std::vector<std::uint32_t> hashes_;  // of each slot's name
     std::size_t blockSize_;
     std::vector<unsigned char> initial_;
     unsigned shape_;

@@ -178,7 +178,7 @@ void TransientObject::attributeValue(const data_adaptor::Attribute* attribute, d
 
 void TransientObject::attributeValue(const char* name, data::Variable& out) {
     requireNotDeleted();
-    const int slot = layout_->find(std::string_view(requireName(name)));
+    const int slot = layout_->find(requireName(name));
     if (slot < 0) {
         out.clear();
         return;
