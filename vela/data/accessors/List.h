@@ -9,14 +9,17 @@
 // for an index outside the list, DataError::ListCapactityExceeded beyond a
 // fixed capacity).
 //
-//     List numbers = createList(listOfInt32);
-//     numbers.append(five);
+//     List numbers = createList(listOf(specificationOf<int>()));
+//     numbers.append(5);                  // or numbers.append(valueOf(5))
 //     Variable first = numbers[0];        // bound to the list's element
+//     int five = numbers.get<int>(0);
+//     for (Variable number : numbers) total += get<int>(number);
 //
 // Operations of the list's own kind report DataError::NullAdaptor with "List"
 // on an empty handle; those of Collection with "Collection".
 #pragma once
 
+#include "vela/data/Values.h"
 #include "vela/data/Variable.h"
 #include "vela/data/accessors/Collection.h"
 #include "vela/platform/Export.h"
@@ -73,6 +76,24 @@ public:
 
     // Appends `value`, after checking it against the element specification.
     void append(const Variable& value);
+
+    // The same with valueOf(value): a native value or a handle.
+    template <class T>
+    void append(const T& value) {
+        append(valueOf(value));
+    }
+    template <class T>
+    void insert(unsigned long long index, const T& value) {
+        insert(index, valueOf(value));
+    }
+
+    // Element `index` as T (vela::data::get<T>); errors as elementAt.
+    template <class T>
+    T get(unsigned long long index) const {
+        Variable element;
+        elementAt(index, element);
+        return vela::data::get<T>(element);
+    }
 
     // The adaptor; an empty handle reports DataError::NullAdaptor with "List".
     data_adaptor::List* adaptor() const;
