@@ -32,6 +32,7 @@ class List;
 namespace data {
 
 class DataVisitor;
+class ListIterator;
 
 class VELA_API List : public Collection {
 public:
@@ -98,11 +99,58 @@ public:
     // The adaptor; an empty handle reports DataError::NullAdaptor with "List".
     data_adaptor::List* adaptor() const;
 
+    // A range-for over the elements by index, each a fresh Variable bound to
+    // its element. The size is read at every step, so a list that grows
+    // during the walk is walked to its new end and one that shrinks ends
+    // early, as its elements() sequence would.
+    ListIterator begin() const;
+    ListIterator end() const;
+
     // visitStart(*this); unless it answers false, visitMiddle with each
     // element in index order (the size is read once) until one answers
     // false; then visitEnd(*this).
     void accept(DataVisitor& visitor) override;
 };
+
+// The iterator of a range-for over a list: an index into a handle on it.
+class ListIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = Variable;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = Variable;
+
+    // The end of every walk.
+    ListIterator() = default;
+    explicit ListIterator(const List& list) : list_(list), walking_(true) {}
+
+    Variable operator*() const {
+        Variable element;
+        list_.elementAt(index_, element);
+        return element;
+    }
+    ListIterator& operator++() {
+        ++index_;
+        return *this;
+    }
+    void operator++(int) { ++*this; }
+
+    // Two iterators are equal when neither stands on an element: a walking
+    // one stands on one while its index lies inside the list.
+    bool operator==(const ListIterator& other) const { return onElement() == other.onElement(); }
+    bool operator!=(const ListIterator& other) const { return onElement() != other.onElement(); }
+
+private:
+    bool onElement() const { return walking_ && index_ < list_.size(); }
+
+    List list_;
+    unsigned long long index_ = 0;
+    bool walking_ = false;
+};
+
+inline ListIterator List::begin() const { return ListIterator(*this); }
+inline ListIterator List::end() const { return ListIterator(); }
 
 }  // namespace data
 }  // namespace vela
