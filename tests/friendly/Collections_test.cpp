@@ -101,6 +101,28 @@ TEST(RangeFor, WalksListsInIndexOrderBoundToTheElements) {
     EXPECT_TRUE(numbers(empty).empty());
 }
 
+// The size is read at every step, as the list's sequence re-reads it after a
+// change: a list that grows during the walk is walked to its new end, one
+// that shrinks ends early.
+TEST(RangeFor, FollowsAListThatChangesDuringTheWalk) {
+    List list = createList(listOf(specificationOf<int>()));
+    list.append(1);
+    list.append(2);
+    std::vector<int> seen;
+    for (Variable element : list) {
+        const int n = get<int>(element);
+        seen.push_back(n);
+        if (n < 4) list.append(n + 2);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5}));
+    seen.clear();
+    for (Variable element : list) {
+        seen.push_back(get<int>(element));
+        list.remove(list.size() - 1);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+}
+
 TEST(RangeFor, WalksSetsInOrderAndMapsAsKeyAndValue) {
     Set tags = createSet(setOf(specificationOf<int>()));
     for (int n : {3, 1, 2, 3}) tags.add(n);
