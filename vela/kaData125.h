@@ -71,6 +71,8 @@
 
 // Object events.
 #include "vela/data/events/ObjectEventBroadcaster.h"
+#include "vela/data/events/ObjectEventListener.h"
+#include "vela/data/events/ObjectEvents.h"
 
 // Adaptor interfaces, for stores and providers.
 #include "vela/data_adaptor/Adaptor.h"
