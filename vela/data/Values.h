@@ -7,6 +7,12 @@
 //    specification of its type, exactly as details::ValueAccess::set would
 //    leave a free Variable; `long` and `unsigned long` (std::int64_t,
 //    std::size_t) are taken as `long long` and `unsigned long long`;
+//  - text: a new string of the transient store holding a copy of it, a
+//    Utf8String for `const char*` and std::string (UTF-8), a Utf16String
+//    for std::u16string, a Utf32String for std::u32string. A null
+//    `const char*` gives a null string; text holding a NUL character, which
+//    strings cannot hold, reports DataError::InvalidArgument ("Text with a
+//    NUL character cannot be stored", "text");
 //  - a handle (Object, Reference, List, Set, Map, a string kind, Sequence,
 //    Class, ...), sharing the handle's adaptor under the adaptor's own
 //    specification, which the adaptor keeps alive. An empty handle reports
@@ -21,14 +27,19 @@
 //     set(year, 2001);                  // or set(book["year"], 2001)
 //     int y = get<int>(book["year"]);
 //
-// set also takes a handle or a Variable, which it assigns (Variable
+// set also takes text, a handle or a Variable, which it assigns (Variable
 // assignment: a bound Variable converts into its own type, a free one becomes
-// a copy). An Object given to a data-bound Reference Variable sets the
-// reference to it, checking the object's class against the reference's.
+// a copy; a bound string takes the text converted into its own encoding).
+// An Object given to a data-bound Reference Variable sets the reference to
+// it, checking the object's class against the reference's. get<std::string>,
+// get<std::u16string> and get<std::u32string> read a string Variable of any
+// kind as UTF-8, UTF-16 or UTF-32 text ("" for a null string or an empty
+// Variable).
 //
 // The native forms are inline and cost exactly the typed access they call.
 #pragma once
 
+#include <string>
 #include <type_traits>
 
 #include "vela/data/ValueAccess.h"
@@ -117,6 +128,13 @@ inline Variable valueOf(const H& handle) {
     return details::handleValue(handle, details::handleName<H>());
 }
 
+// A free string Variable holding a copy of `text` (see the top of this
+// file).
+VELA_API Variable valueOf(const char* text);
+VELA_API Variable valueOf(const std::string& text);
+VELA_API Variable valueOf(const std::u16string& text);
+VELA_API Variable valueOf(const std::u32string& text);
+
 // The value of `variable` as T (a native type or a handle type, whose header
 // the caller includes); details::ValueAccess::get, errors included. An empty
 // Variable gives T's default.
@@ -124,6 +142,17 @@ template <class T>
 inline T get(const Variable& variable) {
     return static_cast<T>(details::ValueAccess::get<typename details::AccessType<T>::type>(variable));
 }
+
+// The text of a string Variable of any kind, converted into UTF-8, UTF-16
+// or UTF-32; "" for a null string or an empty Variable. A Variable that is
+// not a string reports DataError::IncompatibleValue; text that does not
+// convert raises the conversion's std::invalid_argument.
+template <>
+VELA_API std::string get<std::string>(const Variable& variable);
+template <>
+VELA_API std::u16string get<std::u16string>(const Variable& variable);
+template <>
+VELA_API std::u32string get<std::u32string>(const Variable& variable);
 
 // Writes the native `value` into `variable`; details::ValueAccess::set,
 // errors included.
@@ -148,6 +177,20 @@ template <class H, details::EnableIfHandle<H> = 0>
 inline void set(Variable&& variable, const H& handle) {
     details::assignHandle(variable, handle, details::handleName<H>());
 }
+
+// Writes text: a bound string takes it converted into its own encoding, a
+// free Variable becomes valueOf(text). Errors as valueOf and Variable
+// assignment (a bound Variable that is not a string reports
+// DataError::IncompatibleValue; a string of fixed storage that is too short
+// DataError::FixedStringOverflow).
+VELA_API void set(Variable& variable, const char* text);
+VELA_API void set(Variable& variable, const std::string& text);
+VELA_API void set(Variable& variable, const std::u16string& text);
+VELA_API void set(Variable& variable, const std::u32string& text);
+inline void set(Variable&& variable, const char* text) { set(variable, text); }
+inline void set(Variable&& variable, const std::string& text) { set(variable, text); }
+inline void set(Variable&& variable, const std::u16string& text) { set(variable, text); }
+inline void set(Variable&& variable, const std::u32string& text) { set(variable, text); }
 
 // Variable assignment under the same name, so that set() takes any value.
 inline void set(Variable& variable, const Variable& value) { variable = value; }
