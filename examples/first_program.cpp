@@ -1,5 +1,6 @@
-// A first program: a class with a few numbers, a list and a set, objects, two
-// of them linked by a reference, a map filled and a range error caught.
+// A first program: a class with a title, a few numbers, a list and a set,
+// objects, two of them linked by a reference, a map filled and a range error
+// caught.
 // first_program_long_form.cpp does the same without the short forms.
 #include <iostream>
 
@@ -9,6 +10,7 @@ using namespace vela::data;
 
 int main() {
     Class book = activateClass(ClassBuilder("first.Book")
+                                   .addAttribute("title", specificationOf<Utf8String>())
                                    .addAttribute("year", specificationOf<short>())
                                    .addAttribute("pages", specificationOf<int>())
                                    .addAttribute("ratings", listOf(specificationOf<int>()))
@@ -16,6 +18,8 @@ int main() {
                                    .addAttribute("sequel", referenceTo("first.Book"))
                                    .build());
     Object first = createTransientObject(book), second = createTransientObject(book);
+    first.set("title", "Dune");
+    second.set("title", "Dune Messiah");
     first.set("year", 2001);
     first.set("pages", 320);
     second.set("year", 2003);
@@ -29,8 +33,9 @@ int main() {
     Map pagesByYear = createMap(mapOf(specificationOf<int>(), specificationOf<int>()));
     for (Object each : {first, second}) pagesByYear.put(each.get<int>("year"), each.get<int>("pages"));
 
-    std::cout << "sequel of " << first.get<int>("year") << ": "
-              << first.get<Reference>("sequel").referencedObject().get<int>("year") << '\n';
+    Object sequel = first.get<Reference>("sequel").referencedObject();
+    std::cout << first.get<std::string>("title") << " (" << first.get<int>("year")
+              << ") is followed by " << sequel.get<std::string>("title") << " (" << sequel.get<int>("year") << ")\n";
     for (Variable stars : ratings) std::cout << "rated " << get<int>(stars) << '\n';
     std::cout << tags.size() << " tags, 7 among them: " << (tags.contains(7) ? "yes" : "no") << '\n';
     for (auto [year, pages] : pagesByYear) std::cout << get<int>(year) << ": " << get<int>(pages) << " pages\n";

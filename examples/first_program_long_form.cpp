@@ -38,7 +38,12 @@ int main() {
                                                                    .setKeySpecification(int32)
                                                                    .setElementSpecification(int32)
                                                                    .build(DataSpecificationLevel::Access, false);
+    const boost::intrusive_ptr<DataSpecification> utf8 = DataSpecificationBuilder<16>()
+                                                             .setEncoding(StringEncoding::Utf8)
+                                                             .setStorage(StringStorage::Variable)
+                                                             .build(DataSpecificationLevel::Access, false);
     Class book = ClassBuilder("long.Book")
+                     .addAttribute("title", utf8)
                      .addAttribute("year", int16)
                      .addAttribute("pages", int32)
                      .addAttribute("ratings", listOfInt32)
@@ -49,6 +54,8 @@ int main() {
 
     Object first = createTransientObject(book);
     Object second = createTransientObject(book);
+    Access::get<Utf8String>(first["title"]).set("Dune");
+    Access::get<Utf8String>(second["title"]).set("Dune Messiah");
     Variable firstYear = first["year"];
     Access::set<int>(firstYear, 2001);
     Variable firstPages = first["pages"];
@@ -73,7 +80,9 @@ int main() {
     }
 
     Object sequel = Access::get<Reference>(first["sequel"]).referencedObject();
-    std::cout << "sequel of " << Access::get<int>(first["year"]) << ": " << Access::get<int>(sequel["year"]) << '\n';
+    std::cout << Access::get<Utf8String>(first["title"]).get() << " (" << Access::get<int>(first["year"])
+              << ") is followed by " << Access::get<Utf8String>(sequel["title"]).get() << " ("
+              << Access::get<int>(sequel["year"]) << ")\n";
     Sequence ratingSequence = ratings.elements();
     while (ratingSequence.next()) std::cout << "rated " << Access::get<int>(ratingSequence.current()) << '\n';
     std::cout << tags.size() << " tags, 7 among them: " << (tags.contains(value(7)) ? "yes" : "no") << '\n';
