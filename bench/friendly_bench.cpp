@@ -1,6 +1,7 @@
 // The short forms against the long forms they stand for: Object::set and
-// Object::get by name against attributeValue() with the typed access, and the
-// collection helpers against valueOf() by hand. Each pair should take the
+// Object::get by name against attributeValue() with the typed access (numbers
+// and text), valueOf against a free Variable written by hand, and range-for
+// over a list against the index loop. Each pair should take the
 // same time: the short forms add one test of the bound Variable (the unknown
 // name) and nothing else.
 #include <benchmark/benchmark.h>
@@ -74,6 +75,26 @@ void BM_ObjectGet_ShortForm(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * ObjectCount);
 }
 BENCHMARK(BM_ObjectGet_ShortForm);
+
+// Text into a UTF-8 attribute: the string handle by hand against
+// Object::set, which writes into the attribute's string in place.
+const Class& titledClass() {
+    static const Class theClass = activateClass(
+        ClassBuilder("friendlyBench.Titled").addAttribute("title", specificationOf<Utf8String>()).build());
+    return theClass;
+}
+
+void BM_ObjectSetText_LongForm(benchmark::State& state) {
+    Object object = createTransientObject(titledClass());
+    for (auto _ : state) Access::get<Utf8String>(object.attributeValue("title")).set("A title of some length");
+}
+BENCHMARK(BM_ObjectSetText_LongForm);
+
+void BM_ObjectSetText_ShortForm(benchmark::State& state) {
+    Object object = createTransientObject(titledClass());
+    for (auto _ : state) object.set("title", "A title of some length");
+}
+BENCHMARK(BM_ObjectSetText_ShortForm);
 
 // valueOf(int) against the free Variable written by hand.
 void BM_FreeValue_LongForm(benchmark::State& state) {
