@@ -62,12 +62,14 @@
 // Handles.
 #include "vela/data/accessors/Accessor.h"
 #include "vela/data/accessors/Collection.h"
+#include "vela/data/accessors/Edge.h"
 #include "vela/data/accessors/List.h"
 #include "vela/data/accessors/Map.h"
 #include "vela/data/accessors/Object.h"
 #include "vela/data/accessors/Reference.h"
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data/accessors/Set.h"
+#include "vela/data/accessors/Walk.h"
 
 // Object events.
 #include "vela/data/events/ObjectEventBroadcaster.h"
@@ -97,13 +99,17 @@
 // Data stores and the factory functions.
 #include "vela/data_store/CollectionFactory.h"
 #include "vela/data_store/DataStoreAdaptor.h"
+#include "vela/data_store/EdgeFactory.h"
 #include "vela/data_store/Factory.h"
 #include "vela/data_store/FactoryAdaptors.h"
 #include "vela/data_store/PlacementConditions.h"
 #include "vela/data_store/transient/AttributeValue.h"
+#include "vela/data_store/transient/EdgeSequence.h"
 #include "vela/data_store/transient/TransientDataStore.h"
+#include "vela/data_store/transient/TransientEdge.h"
 #include "vela/data_store/transient/TransientObject.h"
 #include "vela/data_store/transient/TransientReference.h"
+#include "vela/data_store/transient/TransientWalk.h"
 
 // Schema: classes, attributes, properties, providers and lookup.
 #include "vela/schema_provider/Attribute.h"

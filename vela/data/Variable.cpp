@@ -13,20 +13,24 @@
 #include "vela/data/ValueAccess.h"
 #include "vela/data/ValueAccessInternals.h"
 #include "vela/data/ValueAccessNativeType.h"
+#include "vela/data/accessors/Edge.h"
 #include "vela/data/accessors/List.h"
 #include "vela/data/accessors/Map.h"
 #include "vela/data/accessors/Object.h"
 #include "vela/data/accessors/Reference.h"
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data/accessors/Set.h"
+#include "vela/data/accessors/Walk.h"
 #include "vela/data/events/ObjectEventBroadcaster.h"
 #include "vela/data_adaptor/Attribute.h"
 #include "vela/data_adaptor/Class.h"
 #include "vela/data_adaptor/Collection.h"
+#include "vela/data_adaptor/Edge.h"
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_adaptor/Reference.h"
 #include "vela/data_adaptor/Sequence.h"
 #include "vela/data_adaptor/String.h"
+#include "vela/data_adaptor/Walk.h"
 #include "vela/data_store/DataStoreAdaptor.h"
 #include "vela/schema_provider/Attribute.h"
 #include "vela/schema_provider/Class.h"
@@ -532,9 +536,15 @@ void Variable::accept(DataVisitor& visitor) {
             requireAdaptorOf(adaptor_, "this");
             ValueAccess::get<Map>(*this, true).accept(visitor);
             return;
-        case LogicalType::String:
         case LogicalType::Edge:
+            requireAdaptorOf(adaptor_, "this");
+            ValueAccess::get<Edge>(*this, true).accept(visitor);
+            return;
         case LogicalType::Walk:
+            requireAdaptorOf(adaptor_, "this");
+            ValueAccess::get<Walk>(*this, true).accept(visitor);
+            return;
+        case LogicalType::String:
             requireAdaptorOf(adaptor_, "this");
             reportNotAvailable("Visiting", type, "visitor");
         default: return;  // a category: nothing to hand over
