@@ -111,6 +111,13 @@
 #include "vela/data_store/transient/TransientReference.h"
 #include "vela/data_store/transient/TransientWalk.h"
 
+// Edge providers.
+#include "vela/edge_provider/EdgeCollector.h"
+#include "vela/edge_provider/EdgeProvider.h"
+#include "vela/edge_provider/EdgeProviderManagerBase.h"
+#include "vela/edge_provider/EdgeProviders.h"
+#include "vela/edge_provider/OperatorExpression.h"
+
 // Schema: classes, attributes, properties, providers and lookup.
 #include "vela/schema_provider/Attribute.h"
 #include "vela/schema_provider/AttributeSequence.h"
