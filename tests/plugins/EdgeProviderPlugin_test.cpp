@@ -16,6 +16,7 @@
 #include "vela/data/accessors/Reference.h"
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data/accessors/Set.h"
+#include "vela/data_adaptor/Object.h"
 #include "vela/data_adaptor/Reference.h"
 #include "vela/data_store/EdgeFactory.h"
 #include "vela/data_store/Factory.h"
@@ -164,6 +165,23 @@ TEST_F(EdgeProviderPlugin, AFirstClassKeepsOnlyTargetsOfThatClass) {
     EXPECT_EQ(targets(edgesOf(alice, friends, person), alice, friends),
               (std::vector<vela::data_adaptor::Object*>{bob.adaptor(), carol.adaptor()}));
     EXPECT_TRUE(targets(edgesOf(alice, friends, robot), alice, friends).empty());
+}
+
+TEST_F(EdgeProviderPlugin, EdgesOfPersistentObjectsReferToThemThroughTheirStore) {
+    Object stored = vela::data::createPersistentObject(person);
+    Object other = vela::data::createPersistentObject(person);
+    Access::get<Reference>(stored["knows"]).set(other, true);
+    Sequence found = edgesOf(stored, knows);
+    ASSERT_TRUE(found.next());
+    const Edge edge = Access::get<Edge>(found.current());
+    EXPECT_EQ(edge.to().adaptor(), other.adaptor());
+    EXPECT_FALSE(found.next());
+
+    // The reference to an end is made by that end's store.
+    const Reference toOther = edge.toReference();
+    EXPECT_EQ(toOther.adaptor()->dataStoreAdaptor(), other.adaptor()->dataStoreAdaptor());
+    EXPECT_EQ(toOther.dataStoreId(), 1u);
+    EXPECT_EQ(toOther.referencedObject().adaptor(), other.adaptor());
 }
 
 TEST_F(EdgeProviderPlugin, OtherAttributesAndEmptyArgumentsAreRefused) {
