@@ -19,6 +19,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include "EdgeProviderListing.h"
 #include "ReferenceEdgeProvider.h"
 #include "vela/edge_provider/EdgeProviderManagerBase.h"
 #include "vela/edge_provider/OperatorExpression.h"
@@ -28,15 +29,7 @@
 namespace vela {
 namespace edge_provider_plugin {
 
-// A declarative provider as it was added: its expression as text, or parsed.
-struct DeclarativeEdgeProvider {
-    data::Class sourceClass;
-    data::Attribute attribute;
-    std::string text;
-    boost::intrusive_ptr<expression::OperatorExpression> expression;
-};
-
-class EdgeProviderManager : public edge_provider::EdgeProviderManagerBase {
+class EdgeProviderManager : public edge_provider::EdgeProviderManagerBase, public EdgeProviderListing {
 public:
     // Makes the one manager and hands it to the data layer; called from the
     // plug-in's start-up code.
@@ -67,9 +60,8 @@ public:
     data_adaptor::Sequence* edges(data::Object& object, data::Attribute& attribute, data::Class& firstClass,
                                   data::Class& secondClass, bool flag) override;
 
-    // What is kept, for whoever needs to list it.
-    virtual std::vector<edge_provider::EdgeProvider*> registeredProviders() const;
-    virtual std::vector<DeclarativeEdgeProvider> declarativeProviders() const;
+    std::vector<edge_provider::EdgeProvider*> registeredProviders() const override;
+    std::vector<DeclarativeEdgeProvider> declarativeProviders() const override;
 
 private:
     EdgeProviderManager();

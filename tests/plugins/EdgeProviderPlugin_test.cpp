@@ -5,11 +5,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data_store/ObjectTestSupport.h"
-#include "plugins/edge_provider/EdgeProviderManager.h"
+#include "plugins/edge_provider/EdgeProviderListing.h"
 #include "vela/data/accessors/Edge.h"
 #include "vela/data/accessors/List.h"
 #include "vela/data/accessors/Object.h"
@@ -21,6 +22,7 @@
 #include "vela/data_store/EdgeFactory.h"
 #include "vela/data_store/Factory.h"
 #include "vela/edge_provider/EdgeCollector.h"
+#include "vela/edge_provider/EdgeProviderManagerBase.h"
 #include "vela/edge_provider/EdgeProviders.h"
 
 using namespace object_test;
@@ -33,13 +35,17 @@ using vela::data::Sequence;
 using vela::data::Variable;
 using vela::edge_provider::EdgeCollector;
 using vela::edge_provider::EdgeProvider;
-using vela::edge_provider_plugin::EdgeProviderManager;
 namespace edges = vela::edge_provider;
 
 namespace {
 
-EdgeProviderManager& manager() {
-    return static_cast<EdgeProviderManager&>(vela::edge_provider::details::edgeProviderManager());
+vela::edge_provider::EdgeProviderManagerBase& manager() { return vela::edge_provider::details::edgeProviderManager(); }
+
+// What the stand-in keeps.
+const vela::edge_provider_plugin::EdgeProviderListing& listing() {
+    const auto* kept = dynamic_cast<const vela::edge_provider_plugin::EdgeProviderListing*>(&manager());
+    if (kept == nullptr) throw std::runtime_error("not the stand-in edge provider");
+    return *kept;
 }
 
 // A provider that hands out one edge to the object it is told, and
@@ -227,14 +233,14 @@ TEST_F(EdgeProviderPlugin, ASecondProviderForTheSameClassAndAttributeIsRefused) 
         EXPECT_EQ(raised([&] { edges::registerEdgeProvider(&second); }),
                   "50: Generator has already been registered for the type " +
                       std::to_string(static_cast<int>(person.classNumber())));
-        const std::vector<EdgeProvider*> kept = manager().registeredProviders();
+        const std::vector<EdgeProvider*> kept = listing().registeredProviders();
         EXPECT_EQ(std::count(kept.begin(), kept.end(), &first), 1);
         EXPECT_EQ(std::count(kept.begin(), kept.end(), &forFriends), 1);
         EXPECT_EQ(std::count(kept.begin(), kept.end(), &second), 0);
     }
     // Once the first is withdrawn, the second is taken.
     Registered registration(second);
-    const std::vector<EdgeProvider*> kept = manager().registeredProviders();
+    const std::vector<EdgeProvider*> kept = listing().registeredProviders();
     EXPECT_EQ(std::count(kept.begin(), kept.end(), &first), 0);
     EXPECT_EQ(std::count(kept.begin(), kept.end(), &second), 1);
 }
@@ -251,13 +257,13 @@ TEST_F(EdgeProviderPlugin, ProvidersWithoutClassOrAttributeAreRefused) {
 class CountedExpression : public vela::expression::OperatorExpression {};
 
 TEST_F(EdgeProviderPlugin, DeclarativeProvidersAreKeptAndListedInOrder) {
-    const std::size_t before = manager().declarativeProviders().size();
+    const std::size_t before = listing().declarativeProviders().size();
     boost::intrusive_ptr<vela::expression::OperatorExpression> parsed(new CountedExpression);
     edges::addDeclarativeEdgeProvider(person, knows, "knows.age > 30");
     edges::addDeclarativeEdgeProvider(employee, friends, parsed);
     EXPECT_EQ(parsed->referenceCount(), 2);
 
-    const std::vector<vela::edge_provider_plugin::DeclarativeEdgeProvider> listed = manager().declarativeProviders();
+    const std::vector<vela::edge_provider_plugin::DeclarativeEdgeProvider> listed = listing().declarativeProviders();
     ASSERT_EQ(listed.size(), before + 2);
     EXPECT_EQ(listed[before].sourceClass.adaptor(), person.adaptor());
     EXPECT_EQ(listed[before].attribute.adaptor(), knows.adaptor());
@@ -272,7 +278,7 @@ TEST_F(EdgeProviderPlugin, DeclarativeProvidersAreKeptAndListedInOrder) {
     EXPECT_EQ(raised([&] { edges::addDeclarativeEdgeProvider(person, knows, static_cast<const char*>(nullptr)); }),
               "36: Null argument: expression.");
     EXPECT_EQ(raised([&] { edges::addDeclarativeEdgeProvider(Class(), knows, "x"); }), "29: NULL Class component.");
-    EXPECT_EQ(manager().declarativeProviders().size(), before + 2);
+    EXPECT_EQ(listing().declarativeProviders().size(), before + 2);
 }
 
 TEST_F(EdgeProviderPlugin, TheDefaultProviderServesEveryClassAndAttribute) {
