@@ -166,7 +166,7 @@ void showEdgesAndWalks() {
     Walk path = createWalk();
     while (found.next()) path.append(Access::get<Edge>(found.current()));
     path.append(createEdge(bob, knows, Object(), carol));
-    std::cout << "  a walk of " << path.length() << " edges labelled \"" << path.first().labelText()
+    std::cout << "  a walk of " << path.length() << " edges labelled \"" << path.first().label().get()
               << "\", from alice: " << (path.first().from().compare(alice) == 0 ? "yes" : "no")
               << ", to carol: " << (path.last().to().compare(carol) == 0 ? "yes" : "no") << '\n';
 }

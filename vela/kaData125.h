@@ -71,8 +71,18 @@
 #include "vela/data/accessors/Set.h"
 #include "vela/data/accessors/Walk.h"
 
+// Strings.
+#include "vela/data/strings/ByteString.h"
+#include "vela/data/strings/String.h"
+#include "vela/data/strings/StringConversion.h"
+#include "vela/data/strings/Utf16String.h"
+#include "vela/data/strings/Utf32String.h"
+#include "vela/data/strings/Utf8String.h"
+
 // Object events.
 #include "vela/data/events/ObjectEventBroadcaster.h"
+#include "vela/data/events/ObjectEventListener.h"
+#include "vela/data/events/ObjectEvents.h"
 
 // Adaptor interfaces, for stores and providers.
 #include "vela/data_adaptor/Adaptor.h"
@@ -91,6 +101,7 @@
 #include "vela/data_adaptor/Sequence.h"
 #include "vela/data_adaptor/Set.h"
 #include "vela/data_adaptor/String.h"
+#include "vela/data_adaptor/StringSequence.h"
 #include "vela/data_adaptor/Utf16String.h"
 #include "vela/data_adaptor/Utf32String.h"
 #include "vela/data_adaptor/Utf8String.h"
@@ -103,12 +114,14 @@
 #include "vela/data_store/Factory.h"
 #include "vela/data_store/FactoryAdaptors.h"
 #include "vela/data_store/PlacementConditions.h"
+#include "vela/data_store/StringFactory.h"
 #include "vela/data_store/transient/AttributeValue.h"
 #include "vela/data_store/transient/EdgeSequence.h"
 #include "vela/data_store/transient/TransientDataStore.h"
 #include "vela/data_store/transient/TransientEdge.h"
 #include "vela/data_store/transient/TransientObject.h"
 #include "vela/data_store/transient/TransientReference.h"
+#include "vela/data_store/transient/TransientString.h"
 #include "vela/data_store/transient/TransientWalk.h"
 
 // Edge providers.

@@ -15,6 +15,7 @@
 #include "vela/data/accessors/Reference.h"
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data/accessors/Walk.h"
+#include "vela/data/strings/Utf8String.h"
 #include "vela/data_adaptor/Edge.h"
 #include "vela/data_adaptor/Reference.h"
 #include "vela/data_adaptor/Sequence.h"
@@ -43,6 +44,12 @@ using vela::data_store::transient::TransientEdge;
 using vela::data_store::transient::TransientWalk;
 
 namespace {
+
+// The text of an edge's label ("" for a label without contents).
+std::string labelOf(const Edge& edge) {
+    const char* text = edge.label().get();
+    return text != nullptr ? text : "";
+}
 
 const TransientDataStore& store() { return TransientDataStore::instance(); }
 
@@ -75,19 +82,20 @@ protected:
 
 TEST_F(TransientEdges, TheLabelIsTheNameOfTheAttribute) {
     Edge linked = edge(alice, bob);
-    EXPECT_EQ(linked.labelText(), "knows");
+    EXPECT_EQ(labelOf(linked), "knows");
     EXPECT_EQ(linked.attribute().adaptor(), knows.adaptor());
     linked.adaptor()->setAttribute(likes.adaptor());
-    EXPECT_EQ(linked.labelText(), "likes");
+    EXPECT_EQ(labelOf(linked), "likes");
     // Taking the attribute away leaves the label as it was.
     linked.adaptor()->setAttribute(nullptr);
     EXPECT_FALSE(linked.attribute());
-    EXPECT_EQ(linked.labelText(), "likes");
+    EXPECT_EQ(labelOf(linked), "likes");
 
     const Edge unnamed = createEdge(alice, Attribute(), Object(), bob);
-    EXPECT_EQ(unnamed.labelText(), "");
-    EXPECT_STREQ(unnamed.adaptor()->label()->getImpl(), "");
-    EXPECT_EQ(Edge(new TransientEdge(&store())).labelText(), "");
+    EXPECT_EQ(labelOf(unnamed), "");
+    EXPECT_TRUE(unnamed.label().empty());
+    EXPECT_EQ(unnamed.label().adaptor()->dataStoreAdaptor(), &store());
+    EXPECT_EQ(labelOf(Edge(new TransientEdge(&store()))), "");
 }
 
 TEST_F(TransientEdges, AnEdgeHoldsItsPartsAndKeepsThemAlive) {
@@ -177,7 +185,7 @@ TEST_F(TransientEdges, CopyingAnEdgeSharesItsPartsAndRefusesOtherValues) {
     EXPECT_EQ(copy.attribute().adaptor(), knows.adaptor());
     EXPECT_EQ(copy.edgeData().adaptor(), carol.adaptor());
     EXPECT_EQ(copy.to().adaptor(), bob.adaptor());
-    EXPECT_EQ(copy.labelText(), "knows");
+    EXPECT_EQ(labelOf(copy), "knows");
 
     EXPECT_EQ(raised([&] { copy.adaptor()->setEqualTo(*alice.adaptor()); }),
               "27: Provided value is a Object, but must be a Edge.");
@@ -319,7 +327,7 @@ TEST_F(TransientEdges, EmptyHandlesAndEmptyArgumentsAreReported) {
         {[&] { walk.adaptor()->append(static_cast<vela::data_adaptor::Edge*>(nullptr)); }, "29: NULL Edge component."},
         {[&] { noEdge.to(); }, "29: NULL Edge component."},
         {[&] { noEdge.fromReference(); }, "29: NULL Edge component."},
-        {[&] { noEdge.labelText(); }, "29: NULL Edge component."},
+        {[&] { noEdge.label(); }, "29: NULL Edge component."},
         {[&] { noWalk.length(); }, "29: NULL Walk component."},
         {[&] { noWalk.first(); }, "29: NULL Walk component."},
         {[&] { noWalk.edges(); }, "29: NULL Walk component."},
@@ -336,7 +344,7 @@ TEST_F(TransientEdges, TheFactoryMakesEmptyEdgesAndWalks) {
     EXPECT_FALSE(made.from());
     EXPECT_FALSE(made.to());
     EXPECT_FALSE(made.attribute());
-    EXPECT_EQ(made.labelText(), "");
+    EXPECT_EQ(labelOf(made), "");
 
     const Walk path(dynamic_cast<vela::data_adaptor::Walk*>(
         store().createAdaptor(vela::data::SpecificationForLogicalType<524288>::get())));
@@ -354,7 +362,7 @@ TEST_F(TransientEdges, AVariableClonesAnEdgeWithItsPartsAndAWalkWithItsEdges) {
     ASSERT_TRUE(copy);
     EXPECT_NE(copy.adaptor(), linked.adaptor());
     EXPECT_EQ(copy.to().adaptor(), bob.adaptor());
-    EXPECT_EQ(copy.labelText(), "knows");
+    EXPECT_EQ(labelOf(copy), "knows");
 
     Walk walk = createWalk();
     walk.append(linked);
@@ -371,7 +379,7 @@ class EdgeRecorder : public vela::data::DataVisitor {
 public:
     explicit EdgeRecorder(bool middle = true, bool start = true) : middle_(middle), start_(start) {}
 
-    void visit(const Edge& edge) override { seen.push_back("edge " + edge.labelText()); }
+    void visit(const Edge& edge) override { seen.push_back("edge " + labelOf(edge)); }
     bool visitStart(const Walk&) override {
         seen.push_back("start");
         return start_;

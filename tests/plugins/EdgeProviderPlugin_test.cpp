@@ -17,6 +17,7 @@
 #include "vela/data/accessors/Reference.h"
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data/accessors/Set.h"
+#include "vela/data/strings/Utf8String.h"
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_adaptor/Reference.h"
 #include "vela/data_store/EdgeFactory.h"
@@ -38,6 +39,12 @@ using vela::edge_provider::EdgeProvider;
 namespace edges = vela::edge_provider;
 
 namespace {
+
+// The text of an edge's label ("" for a label without contents).
+std::string labelOf(const Edge& edge) {
+    const char* text = edge.label().get();
+    return text != nullptr ? text : "";
+}
 
 vela::edge_provider::EdgeProviderManagerBase& manager() { return vela::edge_provider::details::edgeProviderManager(); }
 
@@ -88,7 +95,7 @@ std::vector<vela::data_adaptor::Object*> targets(Sequence edges, const Object& f
         const Edge edge = Access::get<Edge>(edges.current());
         EXPECT_EQ(edge.from().adaptor(), from.adaptor());
         EXPECT_EQ(edge.attribute().adaptor(), attribute.adaptor());
-        EXPECT_EQ(edge.labelText(), attribute.name());
+        EXPECT_EQ(labelOf(edge), attribute.name());
         EXPECT_FALSE(edge.edgeData());
         found.push_back(edge.to().adaptor());
     }

@@ -56,7 +56,7 @@ int main() {
         if (!edges.next()) return fail("no edge from the first node");
         const Edge edge = details::ValueAccess::get<Edge>(edges.current());
         if (edge.to().compare(second) != 0 || edges.next()) return fail("unexpected edges");
-        std::cout << "consumer ok: edge \"" << edge.labelText() << "\" from the edge provider plug-in\n";
+        std::cout << "consumer ok: edge \"" << edge.label().get() << "\" from the edge provider plug-in\n";
     } catch (const vela::error::Exception& e) {
         return fail(e.what());
     }

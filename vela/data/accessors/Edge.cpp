@@ -3,6 +3,7 @@
 #include "vela/data/DataVisitor.h"
 #include "vela/data/accessors/Object.h"
 #include "vela/data/accessors/Reference.h"
+#include "vela/data/strings/Utf8String.h"
 #include "vela/data_adaptor/Attribute.h"
 #include "vela/data_adaptor/Edge.h"
 #include "vela/data_adaptor/Object.h"
@@ -34,11 +35,7 @@ Reference Edge::fromReference() const { return Reference(adaptor()->fromReferenc
 
 Attribute Edge::attribute() const { return Attribute(adaptor()->attribute()); }
 
-std::string Edge::labelText() const {
-    const data_adaptor::Utf8String* label = adaptor()->label();
-    const char* text = label != nullptr ? label->getImpl() : nullptr;
-    return text != nullptr ? text : "";
-}
+Utf8String Edge::label() const { return Utf8String(adaptor()->label()); }
 
 Object Edge::edgeData() const { return Object(adaptor()->edgeData()); }
 

@@ -31,6 +31,7 @@ namespace data {
 class Attribute;
 class Object;
 class Reference;
+class Utf8String;
 
 class VELA_API Edge : public Accessor {
 public:
@@ -51,9 +52,8 @@ public:
     // The attribute that names the link.
     Attribute attribute() const;
 
-    // The text of the edge's label, "" when it has none. (The label comes as
-    // a string handle with the string handles.)
-    std::string labelText() const;
+    // The edge's label (for a transient edge, its attribute's name).
+    Utf8String label() const;
 
     // The object that carries data about the link, and a reference to it.
     Object edgeData() const;

@@ -5,7 +5,6 @@
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_adaptor/Reference.h"
 #include "vela/data_store/FactoryAdaptors.h"
-#include "vela/data_store/transient/EdgeLabel.h"
 
 namespace vela {
 namespace data_store {
@@ -31,7 +30,8 @@ data_adaptor::Reference* TransientEdge::End::referenceToObject() {
     return made;
 }
 
-TransientEdge::TransientEdge(const data_store::DataStoreAdaptor* store) : Edge(store), label_(new EdgeLabel(store)) {}
+TransientEdge::TransientEdge(const data_store::DataStoreAdaptor* store)
+    : Edge(store), label_(data_store::details::createUtf8String()) {}
 
 TransientEdge::TransientEdge(const data_store::DataStoreAdaptor* store, data::Object from, data::Attribute attribute,
                              data::Object edgeData, data::Object to)
@@ -46,7 +46,7 @@ TransientEdge::TransientEdge(const data_store::DataStoreAdaptor* store, data::Ob
 TransientEdge::~TransientEdge() = default;
 
 void TransientEdge::labelWith(const data::Attribute& attribute) {
-    if (attribute) label_->setText(attribute.name());
+    if (attribute) label_.set(attribute.name());
 }
 
 data_adaptor::Attribute* TransientEdge::attribute() const {
@@ -70,7 +70,7 @@ data_adaptor::Object* TransientEdge::edgeData() { return edgeData_.get(); }
 
 data_adaptor::Object* TransientEdge::to() { return to_.get(); }
 
-data_adaptor::Utf8String* TransientEdge::label() { return label_.get(); }
+data_adaptor::Utf8String* TransientEdge::label() { return label_.adaptor(); }
 
 data_adaptor::Reference* TransientEdge::fromReference() { return from_.referenceToObject(); }
 

@@ -2,17 +2,17 @@
 //
 // A transient edge links objects of any store: it holds its `from`, edge
 // data and `to` objects and its attribute, and keeps them alive. Its label
-// starts empty and takes the attribute's name whenever an attribute is set.
+// is a transient UTF-8 string of its own, which starts empty and takes the
+// attribute's name whenever an attribute is set.
 // The references it hands out for its ends are made by each object's own
 // store on first demand and kept, so asking twice gives the same reference;
 // when an end is replaced by another object, the reference made for the old
 // one is dropped, and the next demand makes one for the new object.
 #pragma once
 
-#include <boost/intrusive_ptr.hpp>
-
 #include "vela/data/accessors/Object.h"
 #include "vela/data/accessors/Reference.h"
+#include "vela/data/strings/Utf8String.h"
 #include "vela/data_adaptor/Edge.h"
 #include "vela/platform/Export.h"
 #include "vela/schema_provider/Attribute.h"
@@ -20,8 +20,6 @@
 namespace vela {
 namespace data_store {
 namespace transient {
-
-class EdgeLabel;
 
 class VELA_API TransientEdge : public data_adaptor::Edge {
 public:
@@ -73,7 +71,7 @@ private:
 
     End from_;
     data::Attribute attribute_;
-    boost::intrusive_ptr<EdgeLabel> label_;
+    data::Utf8String label_;
     End edgeData_;
     End to_;
 };
