@@ -6,7 +6,8 @@
 // itself (its position in the class being the index), and every read or
 // write of it opens the object through openObject(), so that writes raise
 // the attribute change events. A reference attribute holds a reference of
-// this store, whose changes raise the events too; the other kinds of values
+// this store, and a string attribute a string of this store, whose changes
+// raise the events too; the other kinds of values
 // (lists, sets, maps, embedded objects) are values of the transient store.
 //
 // The object's identifier is the kaId the store gave it. The store keeps no

@@ -17,7 +17,10 @@
 // that is a continuation byte or 0xF8 to 0xFF, a lead byte not followed by
 // as many continuation bytes as it announces (the terminator included), a
 // high surrogate not followed by a low one, and a code point at or above
-// 0x200000.
+// 0x200000. Into UTF-16 only, code points above 0x10FFFF are rejected too:
+// UTF-16 has no form for them, and the pair the encoding rule would make
+// (0xD7C0 + (cp >> 10), 0xDC00 + (cp & 0x3FF)) starts with a low surrogate
+// and reads back as another text.
 //
 // UTF-16 text comes as char16_t or as wchar_t. On this platform wchar_t is
 // 32 bits wide, so one unit may hold a code point above 0xFFFF; such a unit
@@ -210,6 +213,12 @@ inline Measure measureUtf8(const char* text, bool toUtf32) {
                 m.valid = false;
                 return m;
             }
+        // UTF-16 has no form for code points above 0x10FFFF: the pair that
+        // the encoding rule would make reads back as another text.
+        if (need == 4 && !toUtf32 && (lead > 0xF4 || (lead == 0xF4 && p[1] >= 0x90))) {
+            m.valid = false;
+            return m;
+        }
         p += need;
         units += (need == 4 && !toUtf32) ? 2 : 1;
     }
@@ -322,7 +331,7 @@ inline void convertUtf16ToUtf32(const Unit* text, const Measure& m, char32_t* ou
     const Unit* p = text;
     const Unit* const end = text + m.sourceUnits;
     while (p < end) {
-        char32_t codePoint;
+        char32_t codePoint = 0;
         p += utf16Decode(p, codePoint);
         *out++ = codePoint;
     }
@@ -341,8 +350,14 @@ inline Measure measureUtf32(const char32_t* text, bool toUtf16) {
             m.valid = false;
             return m;
         }
-        if (toUtf16)
+        if (toUtf16) {
+            // No UTF-16 form above 0x10FFFF (see measureUtf8).
+            if (unit > 0x10FFFF) {
+                m.valid = false;
+                return m;
+            }
             units += unit < 0x10000 ? 1 : 2;
+        }
         else
             units += unit < 0x80 ? 1 : unit < 0x800 ? 2 : unit < 0x10000 ? 3 : 4;
     }
