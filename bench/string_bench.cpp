@@ -10,14 +10,15 @@
 //    it. Beside it, ICU doing the same work for a zero-terminated text:
 //    u_strFromUTF8 / u_strToUTF8 asked for the size (preflight), a buffer of
 //    that size, then the conversion.
-//  - Codec: the library's codec (measure, which validates, then convert)
-//    into a buffer that is already there. Beside it, ICU's single call into
-//    a buffer already large enough, once given the source length and once
-//    given a zero-terminated text (length -1).
+//  - Codec: the library's one validating pass (finding the terminator
+//    included) into a buffer that is already large enough. Beside it, ICU's
+//    single call into the same kind of buffer, once given the source length
+//    and once given a zero-terminated text (length -1).
 // Bytes per second are of the source text; the ratio against ICU is the
 // ratio of the times.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -105,11 +106,11 @@ void Utf8ToUtf16_Whole_Icu(benchmark::State& state) {
 
 void Utf8ToUtf16_Codec_Vela(benchmark::State& state) {
     const std::string& utf8 = text(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    std::vector<char16_t> out(utf8.size() + 1);
+    std::vector<char16_t> out(codec::utf8WorstCase(utf8.size()) + 1);
     for (auto _ : state) {
-        const codec::Measure measure = codec::measureUtf8(utf8.c_str(), false);
-        if (!measure.valid) state.SkipWithError("invalid");
-        codec::convertUtf8(utf8.c_str(), measure, out.data());
+        std::size_t written = 0;
+        if (!codec::transcodeUtf8(utf8.c_str(), std::strlen(utf8.c_str()), out.data(), written))
+            state.SkipWithError("invalid");
         benchmark::DoNotOptimize(out.data());
     }
     label(state);
@@ -172,11 +173,11 @@ void Utf16ToUtf8_Whole_Icu(benchmark::State& state) {
 
 void Utf16ToUtf8_Codec_Vela(benchmark::State& state) {
     const std::u16string utf16 = utf16Of(text(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
-    std::vector<char> out(utf16.size() * 3 + 1);
+    std::vector<char> out(codec::utf16WorstCase(utf16.size()) + 1);
     for (auto _ : state) {
-        const codec::Measure measure = codec::measureUtf16(utf16.c_str(), false);
-        if (!measure.valid) state.SkipWithError("invalid");
-        codec::convertUtf16ToUtf8(utf16.c_str(), measure, out.data());
+        std::size_t written = 0;
+        if (!codec::transcodeUtf16ToUtf8(utf16.c_str(), codec::detail::lengthOf(utf16.c_str()), out.data(), written))
+            state.SkipWithError("invalid");
         benchmark::DoNotOptimize(out.data());
     }
     label(state);

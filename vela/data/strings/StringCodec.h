@@ -445,6 +445,165 @@ inline void convertUtf16ToUtf8(const Unit* text, const Measure& m, char* out) {
     *o = 0;
 }
 
+// --- One pass, into room for the worst case ------------------------------
+//
+// The conversions that make a new string convert in one validating pass
+// into a scratch buffer of the worst-case size, and copy the result into a
+// string of exactly its size: nothing reaches the string before the whole
+// source was found valid. Each transcode answers false for invalid text
+// (the scratch then holds a part of the text, which is thrown away).
+
+// The most UTF-16 or UTF-32 units a UTF-8 text of `bytes` bytes can give.
+inline std::size_t utf8WorstCase(std::size_t bytes) { return bytes; }
+
+// The most UTF-8 bytes a UTF-16 text of `units` units can give.
+inline std::size_t utf16WorstCase(std::size_t units) { return units * 3; }
+
+// UTF-8 of `length` bytes into UTF-16 (char16_t) or UTF-32 (char32_t);
+// `out` must hold utf8WorstCase(length) + 1 units. `written` receives the
+// units written before the terminator.
+template <class Out>
+inline bool transcodeUtf8(const char* text, std::size_t length, Out* out, std::size_t& written) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* const end = p + length;
+    Out* const start = out;
+    while (p < end) {
+        unsigned lead = *p;
+        if (lead < 0x80) {
+#if defined(__SSE2__)
+            // Sixteen bytes are widened whatever they hold and the output
+            // advances over the ASCII ones only: each byte read gives at most
+            // one unit, so the room for the worst case holds the overshoot.
+            while (end - p >= 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+                const __m128i zero = _mm_setzero_si128();
+                if constexpr (sizeof(Out) == 2) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, zero));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
+                } else {
+                    const __m128i low = _mm_unpacklo_epi8(v, zero);
+                    const __m128i highHalf = _mm_unpackhi_epi8(v, zero);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(low, zero));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(low, zero));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpacklo_epi16(highHalf, zero));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm_unpackhi_epi16(highHalf, zero));
+                }
+                if (high == 0) {
+                    p += 16;
+                    out += 16;
+                    continue;
+                }
+                const unsigned ascii = static_cast<unsigned>(__builtin_ctz(high));
+                p += ascii;
+                out += ascii;
+                break;
+            }
+            if (p >= end) break;
+            lead = *p;
+            if (lead < 0x80) {
+                *out++ = static_cast<Out>(lead);
+                ++p;
+                continue;
+            }
+#else
+            *out++ = static_cast<Out>(lead);
+            ++p;
+            continue;
+#endif
+        }
+        const std::ptrdiff_t left = end - p;
+        if (lead < 0xC0) return false;
+        if (lead < 0xE0) {
+            const unsigned b1 = left >= 2 ? p[1] : 0;
+            if ((b1 & 0xC0) != 0x80) return false;
+            *out++ = static_cast<Out>(((lead & 0x1F) << 6) | (b1 & 0x3F));
+            p += 2;
+        } else if (lead < 0xF0) {
+            if (left < 3) return false;
+            const unsigned b1 = p[1];
+            const unsigned b2 = p[2];
+            if (((b1 & 0xC0) != 0x80) | ((b2 & 0xC0) != 0x80)) return false;
+            *out++ = static_cast<Out>(((lead & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
+            p += 3;
+        } else if (lead < 0xF8) {
+            if (left < 4) return false;
+            const unsigned b1 = p[1];
+            const unsigned b2 = p[2];
+            const unsigned b3 = p[3];
+            if (((b1 & 0xC0) != 0x80) | ((b2 & 0xC0) != 0x80) | ((b3 & 0xC0) != 0x80)) return false;
+            const char32_t codePoint = ((lead & 0x07) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F);
+            if constexpr (sizeof(Out) == 2) {
+                // No UTF-16 form above 0x10FFFF (see measureUtf8).
+                if (codePoint > 0x10FFFF) return false;
+                out += utf16Encode(codePoint, out);
+            } else {
+                *out++ = static_cast<Out>(codePoint);
+            }
+            p += 4;
+        } else {
+            return false;
+        }
+    }
+    *out = 0;
+    written = static_cast<std::size_t>(out - start);
+    return true;
+}
+
+// UTF-16 of `length` units into UTF-8; `out` must hold
+// utf16WorstCase(length) + 1 bytes.
+inline bool transcodeUtf16ToUtf8(const char16_t* text, std::size_t length, char* out, std::size_t& written) {
+    const char16_t* p = text;
+    const char16_t* const end = text + length;
+    auto* o = reinterpret_cast<unsigned char*>(out);
+    auto* const start = o;
+    while (p < end) {
+#if defined(__SSE2__)
+        if (end - p >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i t = _mm_adds_epu16(v, _mm_set1_epi16(0x7F80));
+            if ((_mm_movemask_epi8(t) & 0xAAAA) == 0) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+                p += 8;
+                o += 8;
+                continue;
+            }
+        }
+#endif
+        const char32_t unit = *p;
+        if (unit < 0x80) {
+            *o++ = static_cast<unsigned char>(unit);
+            ++p;
+        } else if (unit < 0x800) {
+            o[0] = static_cast<unsigned char>(0xC0 | (unit >> 6));
+            o[1] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+            o += 2;
+            ++p;
+        } else if (isHighSurrogate(unit)) {
+            // The terminator is no low surrogate: a pair it cuts short is
+            // invalid and nothing past it is read.
+            const char32_t low = p[1];
+            if (!isLowSurrogate(low)) return false;
+            const char32_t codePoint = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+            o[0] = static_cast<unsigned char>(0xF0 | (codePoint >> 18));
+            o[1] = static_cast<unsigned char>(0x80 | ((codePoint >> 12) & 0x3F));
+            o[2] = static_cast<unsigned char>(0x80 | ((codePoint >> 6) & 0x3F));
+            o[3] = static_cast<unsigned char>(0x80 | (codePoint & 0x3F));
+            o += 4;
+            p += 2;
+        } else {
+            o[0] = static_cast<unsigned char>(0xE0 | (unit >> 12));
+            o[1] = static_cast<unsigned char>(0x80 | ((unit >> 6) & 0x3F));
+            o[2] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
+            o += 3;
+            ++p;
+        }
+    }
+    *o = 0;
+    written = static_cast<std::size_t>(o - start);
+    return true;
+}
+
 // Converts measured UTF-16 into UTF-32.
 template <class Unit>
 inline void convertUtf16ToUtf32(const Unit* text, const Measure& m, char32_t* out) {
