@@ -10,6 +10,7 @@
 #include "data_store/ObjectTestSupport.h"
 #include "vela/data/DataSpecificationBuilder.h"
 #include "vela/data/accessors/List.h"
+#include "vela/data/ValueAccess.h"
 #include "vela/data/accessors/Object.h"
 #include "vela/data/strings/ByteString.h"
 #include "vela/data/strings/Utf16String.h"
@@ -240,6 +241,35 @@ TEST(TransientString, ObjectsOfAClassWithStringAttributesStartWithEmptyStrings) 
     value.setToDefault();
     EXPECT_TRUE(name.empty());
     EXPECT_FALSE(name.isNull());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TransientString, TheStringComponentOfEachEncodingIsANewEmptyTransientString) {
+    struct Case {
+        StringEncoding::type encoding;
+        const char* typeName;
+    };
+    const Case cases[] = {
+        {StringEncoding::Byte, "vela::data_adaptor::ByteString"},
+        {StringEncoding::Utf8, "vela::data_adaptor::Utf8String"},
+        {StringEncoding::Utf16, "vela::data_adaptor::Utf16String"},
+        {StringEncoding::Utf32, "vela::data_adaptor::Utf32String"},
+    };
+    for (const Case& c : cases) {
+        vela::data_adaptor::Adaptor* adaptor = vela::data::details::chooseStringComponent(c.encoding);
+        ASSERT_NE(adaptor, nullptr);
+        // The caller owns the first reference: a handle adds its own, and
+        // dropping the caller's leaves the string to the handle.
+        const vela::data::String string(dynamic_cast<vela::data_adaptor::String*>(adaptor));
+        adaptor->removeRef();
+        EXPECT_EQ(string.specification()->encoding(), c.encoding) << c.typeName;
+        EXPECT_TRUE(string.isNull());
+        EXPECT_EQ(string.adaptor()->dataStoreAdaptor(), &TransientDataStore::instance());
+    }
+    EXPECT_EQ(vela::data::details::chooseStringComponent(StringEncoding::Unspecified), nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "vela/data/Variable.h"
 #include "vela/data/accessors/List.h"
 #include "vela/data/accessors/Object.h"
+#include "vela/data/strings/Utf8String.h"
 #include "vela/data_store/Factory.h"
 #include "vela/schema_provider/Class.h"
 #include "vela/schema_provider/ClassBuilder.h"
@@ -28,9 +29,17 @@ TEST(TypicalRequest, DefineActivateCreateWriteAndReadBack) {
                                                             .setEncoding(IntegerEncoding::Signed)
                                                             .setStorage(IntegerStorage::Bits32)
                                                             .build(DataSpecificationLevel::Access);
+    const boost::intrusive_ptr<DataSpecification> name = DataSpecificationBuilder<16>()
+                                                             .setEncoding(StringEncoding::Utf8)
+                                                             .setStorage(StringStorage::Variable)
+                                                             .build(DataSpecificationLevel::Access);
     const boost::intrusive_ptr<DataSpecification> scores =
         DataSpecificationBuilder<16384>().setElementSpecification(age).build(DataSpecificationLevel::Access);
-    Class person = ClassBuilder("typicalRequest.Person").addAttribute("age", age).addAttribute("scores", scores).build();
+    Class person = ClassBuilder("typicalRequest.Person")
+                       .addAttribute("age", age)
+                       .addAttribute("name", name)
+                       .addAttribute("scores", scores)
+                       .build();
     EXPECT_EQ(person.status(), ClassStatus::Unactivated);
 
     // 2. Activation gives it the next number of schema 15 and a name to be
@@ -48,6 +57,15 @@ TEST(TypicalRequest, DefineActivateCreateWriteAndReadBack) {
     Variable value = object.attributeValue("age");
     ValueAccess::set<int>(value, 42);
     EXPECT_EQ(ValueAccess::get<int>(object.attributeValue("age")), 42);
+
+    // The string attribute is an empty string of its specification, written
+    // through its handle and read back through a fresh one.
+    Utf8String personName = ValueAccess::get<Utf8String>(object.attributeValue("name"));
+    ASSERT_TRUE(personName);
+    EXPECT_TRUE(personName.empty());
+    EXPECT_EQ(personName.specification(), name.get());
+    personName.set("Ada Lovelace");
+    EXPECT_STREQ(ValueAccess::get<Utf8String>(object.attributeValue("name")).get(), "Ada Lovelace");
 
     // The list attribute is an empty list of its specification, filled in
     // place.
