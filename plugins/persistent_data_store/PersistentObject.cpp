@@ -53,8 +53,9 @@ PersistentObject::PersistentObject(data::DataSpecification* spec, const Persiste
         } else if (valueSpec->logicalType() == data::LogicalType::String) {
             // A string of this store, so that changes through its handles
             // raise the change events; empty (or null) to begin with.
-            data_adaptor::String* string = createPersistentString(valueSpec, store, attribute);
-            slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec, string), nullptr);
+            data_adaptor::String* string = createPersistentString(valueSpec, store, this, attribute);
+            slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec, string), nullptr,
+                                dynamic_cast<StringOfObject*>(string));
             if (string != nullptr) string->reserve(0);
         } else {
             slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec), nullptr);
@@ -66,10 +67,12 @@ PersistentObject::PersistentObject(data::DataSpecification* spec, const Persiste
 }
 
 PersistentObject::~PersistentObject() {
-    // A reference handed out keeps living after its object; it then belongs
-    // to no object.
-    for (Slot& slot : slots_)
+    // A reference or string handed out keeps living after its object; it
+    // then belongs to no object.
+    for (Slot& slot : slots_) {
         if (slot.reference != nullptr) slot.reference->detachFromOwner();
+        if (slot.string != nullptr) slot.string->detachFromOwner();
+    }
 }
 
 void PersistentObject::requireNotDeleted() const {

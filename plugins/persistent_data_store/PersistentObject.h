@@ -36,6 +36,7 @@ namespace persistent_data_store {
 
 class PersistentDataStore;
 class PersistentReference;
+class StringOfObject;
 
 class PersistentObject : public data_adaptor::Object {
 public:
@@ -90,13 +91,16 @@ protected:
 private:
     struct Slot {
         Slot(const data::Attribute& attribute, data_store::transient::AttributeValue value,
-             PersistentReference* reference)
-            : attribute(attribute), value(std::move(value)), reference(reference) {}
+             PersistentReference* reference, StringOfObject* string = nullptr)
+            : attribute(attribute), value(std::move(value)), reference(reference), string(string) {}
         data::Attribute attribute;
         data_store::transient::AttributeValue value;
         // The reference of this store that the slot holds, for a Reference
         // attribute; not counted (the value holds it).
         PersistentReference* reference;
+        // The string of this store that the slot holds, for a String
+        // attribute; not counted either.
+        StringOfObject* string;
     };
 
     void requireNotDeleted() const;
