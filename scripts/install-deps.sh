@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config
           libboost-dev libboost-serialization-dev libboost-thread-dev
           libhowardhinnant-date-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libprotobuf-dev nlohmann-json3-dev)  # the last two: benchmark peers only
+          libicu-dev libprotobuf-dev nlohmann-json3-dev)  # the last three: benchmarks only
 
 missing=()
 for package in "${packages[@]}"; do
