@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(g++ cmake make pkg-config python3
           libboost-dev libboost-serialization-dev libboost-thread-dev
-          libhowardhinnant-date-dev libgtest-dev libgmock-dev libbenchmark-dev)
+          libhowardhinnant-date-dev libgtest-dev libgmock-dev libbenchmark-dev
+          libicu-dev libprotobuf-dev nlohmann-json3-dev)  # the last three: benchmarks only
 
 missing=()
 for package in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 
 #include "PersistentObject.h"
 #include "PersistentReference.h"
+#include "PersistentString.h"
 #include "ScanSequence.h"
 #include "vela/data/DataError.h"
 #include "vela/data/DataSpecificationBuilder.h"
@@ -138,6 +139,7 @@ data_adaptor::Reference* PersistentDataStore::referenceFor(const kaId& id) const
 data_adaptor::Object* PersistentDataStore::rootObject(data_adaptor::Adaptor* adaptor) const {
     if (auto* object = dynamic_cast<PersistentObject*>(adaptor)) return object;
     if (auto* reference = dynamic_cast<PersistentReference*>(adaptor)) return reference->owner();
+    if (auto* string = dynamic_cast<StringOfObject*>(adaptor)) return string->owner();
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include "PersistentDataStore.h"
 #include "PersistentReference.h"
+#include "PersistentString.h"
 #include "vela/data/DataError.h"
 #include "vela/data/DataSpecificationFacets.h"
 #include "vela/data/LogicalType.h"
@@ -11,6 +12,7 @@
 #include "vela/data/Variable.h"
 #include "vela/data_adaptor/Attribute.h"
 #include "vela/data_adaptor/Class.h"
+#include "vela/data_adaptor/String.h"
 
 namespace vela {
 namespace persistent_data_store {
@@ -48,6 +50,13 @@ PersistentObject::PersistentObject(data::DataSpecification* spec, const Persiste
         if (valueSpec->logicalType() == data::LogicalType::Reference) {
             auto* reference = new PersistentReference(valueSpec, store, this, adaptor);
             slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec, reference), reference);
+        } else if (valueSpec->logicalType() == data::LogicalType::String) {
+            // A string of this store, so that changes through its handles
+            // raise the change events; empty (or null) to begin with.
+            data_adaptor::String* string = createPersistentString(valueSpec, store, this, attribute);
+            slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec, string), nullptr,
+                                dynamic_cast<StringOfObject*>(string));
+            if (string != nullptr) string->reserve(0);
         } else {
             slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec), nullptr);
         }
@@ -58,10 +67,12 @@ PersistentObject::PersistentObject(data::DataSpecification* spec, const Persiste
 }
 
 PersistentObject::~PersistentObject() {
-    // A reference handed out keeps living after its object; it then belongs
-    // to no object.
-    for (Slot& slot : slots_)
+    // A reference or string handed out keeps living after its object; it
+    // then belongs to no object.
+    for (Slot& slot : slots_) {
         if (slot.reference != nullptr) slot.reference->detachFromOwner();
+        if (slot.string != nullptr) slot.string->detachFromOwner();
+    }
 }
 
 void PersistentObject::requireNotDeleted() const {

@@ -6,7 +6,8 @@
 // itself (its position in the class being the index), and every read or
 // write of it opens the object through openObject(), so that writes raise
 // the attribute change events. A reference attribute holds a reference of
-// this store, whose changes raise the events too; the other kinds of values
+// this store, and a string attribute a string of this store, whose changes
+// raise the events too; the other kinds of values
 // (lists, sets, maps, embedded objects) are values of the transient store.
 //
 // The object's identifier is the kaId the store gave it. The store keeps no
@@ -35,6 +36,7 @@ namespace persistent_data_store {
 
 class PersistentDataStore;
 class PersistentReference;
+class StringOfObject;
 
 class PersistentObject : public data_adaptor::Object {
 public:
@@ -89,13 +91,16 @@ protected:
 private:
     struct Slot {
         Slot(const data::Attribute& attribute, data_store::transient::AttributeValue value,
-             PersistentReference* reference)
-            : attribute(attribute), value(std::move(value)), reference(reference) {}
+             PersistentReference* reference, StringOfObject* string = nullptr)
+            : attribute(attribute), value(std::move(value)), reference(reference), string(string) {}
         data::Attribute attribute;
         data_store::transient::AttributeValue value;
         // The reference of this store that the slot holds, for a Reference
         // attribute; not counted (the value holds it).
         PersistentReference* reference;
+        // The string of this store that the slot holds, for a String
+        // attribute; not counted either.
+        StringOfObject* string;
     };
 
     void requireNotDeleted() const;
