@@ -71,7 +71,9 @@ public:
     data_adaptor::Reference* referenceFor(const kaId& id) const override;
 
     // The object whose attribute value `adaptor` is: a persistent object for
-    // itself, the owner of a reference held in an attribute; null otherwise.
+    // itself; for a reference, collection or embedded object held in an
+    // attribute, the object at the top of its chain of owners; null
+    // otherwise (also once the owner has gone).
     data_adaptor::Object* rootObject(data_adaptor::Adaptor* adaptor) const override;
 
     // Forgets an object of this store before deleting it.
