@@ -15,6 +15,14 @@
 // their target's kaId as an unsigned 64-bit identifier, which the store
 // resolves through its table of objects. Scans walk the objects of a class
 // in the order they were made.
+//
+// The table is shared by every thread, which may find any object by its
+// identifier; an object lives while something holds it and leaves the table
+// when its last reference goes. Creation and the look-ups by identifier hand
+// the object out without a reference for the caller, as every store does,
+// so that another thread dropping its last handle cannot destroy it before
+// the caller holds it, the store keeps the object it last handed out on each
+// thread until that thread's next creation, look-up or scan (or its end).
 #pragma once
 
 #include "PersistentObjectTable.h"

@@ -182,6 +182,27 @@ TEST_F(ClassEvents, ADestroyedOrUnregisteredListenerHearsNothingMore) {
     EXPECT_EQ(stays.count(), 3u);
 }
 
+// A listener may make and delete objects itself: their events are delivered
+// on the same thread while it holds the registry, including the first event
+// of a class not looked up yet.
+TEST_F(ClassEvents, EventsRaisedFromInsideAListenerAreDelivered) {
+    Recorder ofC;
+    vela::data::registerForObjectCreateEvents(&ofC, classC);
+    vela::data::registerForObjectDeleteEvents(&ofC, classC);
+    struct Maker : Recorder {
+        explicit Maker(const Class& made) : made(made) {}
+        void onObjectCreated(vela::data_adaptor::Object*) override {
+            Object inner = vela::data::createPersistentObject(made);
+            inner.deleteObject();
+        }
+        Class made;
+    } maker(classC);
+    vela::data::registerForObjectCreateEvents(&maker, classB);
+    vela::data::createPersistentObject(classB);
+    vela::data::createPersistentObject(classB);
+    EXPECT_EQ(ofC.events(), (std::vector<std::string>{"created", "deleted", "created", "deleted"}));
+}
+
 TEST_F(ClassEvents, RegistrationErrorsAreReportedBeforeAnythingChanges) {
     Recorder listener;
     const Attribute n = classA.lookupAttribute("n");
