@@ -154,6 +154,22 @@ TEST_F(AttributeEvents, ReferenceChangesRaiseTheOneArgumentFormsWithTheReference
     EXPECT_EQ(listener.count(), 0u);
 }
 
+// A change the reference's store refuses only once it has begun leaves the
+// reference as it was, and the listeners hear both events.
+TEST_F(AttributeEvents, AReferenceChangeRefusedByItsStoreRaisesBothEventsAndChangesNothing) {
+    const Object target = vela::data::createPersistentObject(watched);
+    Reference reference = Access::get<Reference>(object["friend"]);
+    reference.set(target, true);
+    listener.forget();
+    const Object transient = vela::data::createTransientObject(watched);
+    EXPECT_EQ(raised([&] { reference.set(transient, false); }),
+              "36: setValue: the persistent store does not hold the object.");
+    EXPECT_EQ(raised([&] { reference.adaptor()->set(1, freeValue(vela::data::Date(2024, 1, 1))); }).substr(0, 3),
+              "27:");
+    EXPECT_EQ(listener.events(), (std::vector<std::string>{"changing", "changed", "changing", "changed"}));
+    EXPECT_EQ(reference.referencedObject().adaptor(), target.adaptor());
+}
+
 // A copied reference records the store that issued its identifier (and its
 // target's life) before "changed": a listener resolving it then finds the
 // new target.
