@@ -5,6 +5,7 @@
 #include "PersistentCollections.h"
 #include "PersistentDataStore.h"
 #include "PersistentReference.h"
+#include "PersistentStrings.h"
 #include "vela/data/DataError.h"
 #include "vela/data/DataSpecificationFacets.h"
 #include "vela/data/LogicalType.h"
@@ -92,6 +93,12 @@ void PersistentObject::makeSlots() {
                 data_adaptor::Collection* collection = createCollectionValue(valueSpec, store_, this, adaptor);
                 slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec, collection),
                                     dynamic_cast<OwnedValue*>(collection));
+                break;
+            }
+            case data::LogicalType::String: {
+                data_adaptor::String* string = createStringValue(valueSpec, store_, this, adaptor);
+                slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec, string),
+                                    dynamic_cast<OwnedValue*>(string));
                 break;
             }
             case data::LogicalType::Object: {

@@ -5,7 +5,7 @@
 // objects do: a Variable for a Basic attribute is bound to the attribute
 // itself (its position in the class being the index), and every read or
 // write of it opens the object through openObject(), so that writes raise
-// the attribute change events. A reference, list, set or map attribute
+// the attribute change events. A reference, string, list, set or map attribute
 // holds an adaptor of this store, whose changes raise the events too; an
 // embedded object is an object of this store as well, made with its owner
 // and entered nowhere, whose own attributes raise their change events with

@@ -33,7 +33,9 @@ public:
     explicit Recorder(std::string name = "") : name_(std::move(name)) {}
     ~Recorder() override { vela::data::unregisterObjectEventListener(this); }
 
-    void onObjectCreated(vela::data_adaptor::Object* object) override { add({"created", object, nullptr, nullptr, ""}); }
+    void onObjectCreated(vela::data_adaptor::Object* object) override {
+        add({"created", object, nullptr, nullptr, ""});
+    }
     void onObjectDelete(vela::data_adaptor::Object* object) override { add({"deleted", object, nullptr, nullptr, ""}); }
     void onAttributeValueChanging(vela::data_adaptor::Object* object, vela::data_adaptor::Attribute* attribute,
                                   vela::data::Variable& value) override {
