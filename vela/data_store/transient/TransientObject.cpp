@@ -15,6 +15,7 @@
 #include "vela/data_adaptor/Attribute.h"
 #include "vela/data_adaptor/Class.h"
 #include "vela/data_adaptor/Property.h"
+#include "vela/data_store/transient/AttributeValue.h"
 #include "vela/data_store/transient/LiveTransientObjects.h"
 #include "vela/data_store/transient/TransientDataStore.h"
 #include "vela/schema_provider/SchemaProvider.h"
@@ -113,7 +114,7 @@ TransientObject::TransientObject(data::DataSpecification* spec, const data_store
         // is a new, empty value of the store, made in name order.
         for (const ObjectLayout::Slot& slot : layout_->slots()) {
             if (slot.basic) continue;
-            data_adaptor::Adaptor* made = TransientDataStore::instance().createAdaptor(slot.spec.get());
+            data_adaptor::Adaptor* made = AttributeValue::newDefaultValue(slot.spec.get());
             if (made != nullptr) made->addRef();
             std::memcpy(values() + slot.offset, &made, sizeof made);
         }
