@@ -45,10 +45,14 @@ AttributeValue::AttributeValue(data::DataSpecification* spec)
         initialiseBytes();
         return;
     }
+    value_ = data::Accessor(newDefaultValue(spec));
+}
+
+data_adaptor::Adaptor* AttributeValue::newDefaultValue(data::DataSpecification* spec) {
     data_adaptor::Adaptor* made = TransientDataStore::instance().createAdaptor(spec);
-    value_ = data::Accessor(made);
     // A string attribute starts as an empty string, not a null one.
     if (auto* string = dynamic_cast<data_adaptor::String*>(made)) string->reserve(0);
+    return made;
 }
 
 AttributeValue::AttributeValue(data::DataSpecification* spec, data_adaptor::Adaptor* value)
