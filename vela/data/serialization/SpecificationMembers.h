@@ -103,7 +103,10 @@ private:
         static const NumberName storages[] = {{0, "Unspecified"}, {1, "Fixed"}, {4, "Optimized"}};
         member("encoding", nameOf(encodings, encoding));
         if (storage != 2) member("storage", nameOf(storages, storage));
-        if (facet != nullptr && facet->fixedStorageSize() != 0) number("fixedLength", facet->fixedStorageSize());
+        // The facet keeps room for the terminator as well: the length the
+        // builder was given is one less.
+        if (facet != nullptr && facet->fixedStorageSize() != 0)
+            number("fixedLength", facet->fixedStorageSize() - 1u);
     }
     void visitDate(unsigned short encoding) override { dateOrTime(encoding); }
     void visitTime(unsigned short encoding) override { dateOrTime(encoding); }
