@@ -31,7 +31,8 @@ NestingWriter::NestingWriter(std::ostream* os, const EscapeTable& escapes, Forma
       options_(options),
       newline_(os ? os->widen('\n') : '\n'),
       indentUnit_(options.spaces() ? std::string(options.indentWidth(), ' ') : std::string(1, '\t')) {
-    run_.reserve(os ? RunSize + 256 : 64);
+    // Grows up to a run as a long text needs it; a short one allocates little.
+    run_.reserve(os ? 1024 : 64);
 }
 
 NestingWriter::~NestingWriter() {
