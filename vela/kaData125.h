@@ -69,6 +69,14 @@
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data/accessors/Set.h"
 
+// Strings.
+#include "vela/data/strings/ByteString.h"
+#include "vela/data/strings/String.h"
+#include "vela/data/strings/StringConversion.h"
+#include "vela/data/strings/Utf16String.h"
+#include "vela/data/strings/Utf32String.h"
+#include "vela/data/strings/Utf8String.h"
+
 // Values written as JSON and as NQ literals.
 #include "vela/data/serialization/Encoder.h"
 #include "vela/data/serialization/FormattingOptions.h"
@@ -80,6 +88,8 @@
 
 // Object events.
 #include "vela/data/events/ObjectEventBroadcaster.h"
+#include "vela/data/events/ObjectEventListener.h"
+#include "vela/data/events/ObjectEvents.h"
 
 // Adaptor interfaces, for stores and providers.
 #include "vela/data_adaptor/Adaptor.h"
@@ -98,6 +108,7 @@
 #include "vela/data_adaptor/Sequence.h"
 #include "vela/data_adaptor/Set.h"
 #include "vela/data_adaptor/String.h"
+#include "vela/data_adaptor/StringSequence.h"
 #include "vela/data_adaptor/Utf16String.h"
 #include "vela/data_adaptor/Utf32String.h"
 #include "vela/data_adaptor/Utf8String.h"
@@ -109,10 +120,12 @@
 #include "vela/data_store/Factory.h"
 #include "vela/data_store/FactoryAdaptors.h"
 #include "vela/data_store/PlacementConditions.h"
+#include "vela/data_store/StringFactory.h"
 #include "vela/data_store/transient/AttributeValue.h"
 #include "vela/data_store/transient/TransientDataStore.h"
 #include "vela/data_store/transient/TransientObject.h"
 #include "vela/data_store/transient/TransientReference.h"
+#include "vela/data_store/transient/TransientString.h"
 
 // Schema: classes, attributes, properties, providers and lookup.
 #include "vela/schema_provider/Attribute.h"

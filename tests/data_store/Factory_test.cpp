@@ -149,16 +149,12 @@ TEST(Factory, CollectionsAreMadeInTheTransientStoreWithTheirSpecification) {
         EXPECT_EQ(made->adaptor()->dataStoreAdaptor(), vela::data_store::DataStoreAdaptor::transientDataStore());
 }
 
-TEST(Factory, StringsEdgesAndWalksSayTheyAreNotAvailableYet) {
+TEST(Factory, EdgesAndWalksSayTheyAreNotAvailableYet) {
     struct Case {
         std::function<void()> make;
         const char* message;
     };
     const Case cases[] = {
-        {[] { details::createByteString(); }, "createByteString: transient strings are not available yet."},
-        {[] { details::createUtf8String(); }, "createUtf8String: transient strings are not available yet."},
-        {[] { details::createUtf16String(); }, "createUtf16String: transient strings are not available yet."},
-        {[] { details::createUtf32String(); }, "createUtf32String: transient strings are not available yet."},
         {[] { details::createWalk(); }, "createWalk: transient walks are not available yet."},
         {[] { details::createEdge(Object(), vela::data::Attribute(), Object(), Object()); },
          "createEdge: transient edges are not available yet."},

@@ -176,7 +176,6 @@ TEST(TransientDataStore, FactorySaysWhichValueKindsItCannotMakeYet) {
         const char* message;
     };
     const Case cases[] = {
-        {SpecificationForBase<vela::data::Utf8String>::get(), "createAdaptor: transient strings are not available yet."},
         {SpecificationForLogicalType<262144>::get(), "createAdaptor: transient edges are not available yet."},
         {SpecificationForLogicalType<524288>::get(), "createAdaptor: transient walks are not available yet."},
     };

@@ -22,6 +22,10 @@
 #include "vela/data/events/ObjectEventBroadcaster.h"
 #include "vela/data/serialization/JsonSerializer.h"
 #include "vela/data/serialization/NqSerializer.h"
+#include "vela/data/strings/ByteString.h"
+#include "vela/data/strings/Utf16String.h"
+#include "vela/data/strings/Utf32String.h"
+#include "vela/data/strings/Utf8String.h"
 #include "vela/data_adaptor/Attribute.h"
 #include "vela/data_adaptor/Class.h"
 #include "vela/data_adaptor/Collection.h"
@@ -280,9 +284,15 @@ void Variable::setToDefault() {
         }
     }
     switch (type) {
-        case LogicalType::String:
+        case LogicalType::String: {
             if (adaptor_ == nullptr) report(DataError::NullAdaptor, "String");
-            reportNotAvailable("Clearing", type, "setToDefault");
+            auto* string = dynamic_cast<data_adaptor::String*>(adaptor_);
+            if (string == nullptr) reportIncompatibleValue(SpecificationForBase<String>::get());
+            // clear() raises the change events when the string belongs to
+            // an object of a store that is not transient.
+            string->clear();
+            return;
+        }
         case LogicalType::Reference: {
             if (adaptor_ == nullptr) report(DataError::NullAdaptor, "Reference");
             auto* reference = dynamic_cast<data_adaptor::Reference*>(adaptor_);
@@ -535,6 +545,14 @@ void Variable::accept(DataVisitor& visitor) {
             ValueAccess::get<Map>(*this, true).accept(visitor);
             return;
         case LogicalType::String:
+            requireAdaptorOf(adaptor_, "this");
+            switch (specification_->encoding()) {
+                case StringEncoding::Byte: ValueAccess::get<ByteString>(*this, true).accept(visitor); return;
+                case StringEncoding::Utf8: ValueAccess::get<Utf8String>(*this, true).accept(visitor); return;
+                case StringEncoding::Utf16: ValueAccess::get<Utf16String>(*this, true).accept(visitor); return;
+                case StringEncoding::Utf32: ValueAccess::get<Utf32String>(*this, true).accept(visitor); return;
+                default: return;  // no string kind: nothing to hand over
+            }
         case LogicalType::Edge:
         case LogicalType::Walk:
             requireAdaptorOf(adaptor_, "this");

@@ -19,6 +19,7 @@
 #include "vela/data_store/transient/TransientCollectionFactory.h"
 #include "vela/data_store/transient/TransientObject.h"
 #include "vela/data_store/transient/TransientReference.h"
+#include "vela/data_store/transient/TransientString.h"
 #include "vela/schema_provider/Class.h"
 
 namespace vela {
@@ -122,7 +123,7 @@ data_adaptor::Adaptor* TransientDataStore::createAdaptor(data::DataSpecification
         case LogicalType::List: return details::createTransientCollection(spec);
         case LogicalType::Edge: reportUnavailable("createAdaptor", "transient edges");
         case LogicalType::Walk: reportUnavailable("createAdaptor", "transient walks");
-        case LogicalType::String: reportUnavailable("createAdaptor", "transient strings");
+        case LogicalType::String: return createTransientString(spec, this);
         case LogicalType::Reference: return new TransientReference(spec, this);
         case LogicalType::Object: return new TransientObject(spec, this);
         default: return nullptr;
