@@ -7,6 +7,10 @@
 #include "vela/data/serialization/JsonEncoder.h"
 #include "vela/data/serialization/NqEncoder.h"
 #include "vela/data/serialization/Utf8Form.h"
+#include "vela/data/strings/ByteString.h"
+#include "vela/data/strings/Utf16String.h"
+#include "vela/data/strings/Utf32String.h"
+#include "vela/data/strings/Utf8String.h"
 
 namespace vela {
 namespace data {
@@ -24,6 +28,27 @@ std::size_t utf8FormOfCodePoint(char32_t c, char* out) {
     return utf8Form(c, out);
 }
 
+void appendUtf8(std::string& out, const char16_t* text) {
+    if (text == nullptr) return;
+    char bytes[4];
+    for (; *text != 0; ++text) {
+        char32_t c = *text;
+        if (isHighSurrogate(c)) {
+            if (!isLowSurrogate(text[1])) report(DataError::InvalidUtf16String);
+            c = combineSurrogates(c, *++text);
+        } else if (isLowSurrogate(c)) {
+            report(DataError::InvalidUtf16String);
+        }
+        out.append(bytes, utf8Form(c, bytes));
+    }
+}
+
+void appendUtf8(std::string& out, const char32_t* text) {
+    if (text == nullptr) return;
+    char bytes[4];
+    for (; *text != 0; ++text) out.append(bytes, utf8FormOfCodePoint(*text, bytes));
+}
+
 }  // namespace detail
 
 namespace {
@@ -39,6 +64,41 @@ void writeEscaped(std::ostream& os, const detail::EscapeTable& table, char c) {
 }  // namespace
 
 Encoder::~Encoder() = default;
+
+void Encoder::encode(std::ostream& os, const Utf32String& text) const {
+    if (!text) report(DataError::NullAdaptor, "Utf32String");
+    const char32_t* units = text.get();
+    if (units == nullptr) return;
+    for (; *units != 0; ++units) encode(os, *units);
+}
+
+void Encoder::encode(std::ostream& os, const Utf16String& text) const {
+    if (!text) report(DataError::NullAdaptor, "Utf16String");
+    const char16_t* units = text.get();
+    if (units == nullptr) return;
+    char bytes[4];
+    for (; *units != 0; ++units) {
+        char32_t c = *units;
+        if (detail::isHighSurrogate(c)) {
+            if (!detail::isLowSurrogate(units[1])) report(DataError::InvalidUtf16String);
+            c = detail::combineSurrogates(c, *++units);
+        } else if (detail::isLowSurrogate(c)) {
+            report(DataError::InvalidUtf16String);
+        }
+        const std::size_t count = detail::utf8Form(c, bytes);
+        for (std::size_t i = 0; i < count; ++i) encode(os, bytes[i]);
+    }
+}
+
+void Encoder::encode(std::ostream& os, const Utf8String& text) const {
+    if (!text) report(DataError::NullAdaptor, "Utf8String");
+    encode(os, text.get());
+}
+
+void Encoder::encode(std::ostream& os, const ByteString& text) const {
+    if (!text) report(DataError::NullAdaptor, "ByteString");
+    encode(os, text.get());
+}
 
 void Encoder::encode(std::ostream& os, const char* text) const {
     if (text == nullptr) return;

@@ -20,11 +20,25 @@
 
 namespace vela {
 namespace data {
+
+class ByteString;
+class Utf16String;
+class Utf32String;
+class Utf8String;
+
 namespace serialization {
 
 class VELA_API Encoder {
 public:
     virtual ~Encoder();
+
+    // The text of a string; a null string writes nothing, an empty handle
+    // reports DataError::NullAdaptor with its class name. UTF-16 and UTF-32
+    // texts go out as UTF-8; byte strings and UTF-8 strings byte for byte.
+    virtual void encode(std::ostream& os, const Utf32String& text) const;
+    virtual void encode(std::ostream& os, const Utf16String& text) const;
+    virtual void encode(std::ostream& os, const Utf8String& text) const;
+    virtual void encode(std::ostream& os, const ByteString& text) const;
 
     // Each byte of `text` up to its terminating NUL; null writes nothing.
     virtual void encode(std::ostream& os, const char* text) const;

@@ -15,6 +15,7 @@
 #include "vela/data/accessors/Reference.h"
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data/accessors/Set.h"
+#include "vela/data/serialization/StringValues.h"
 #include "vela/data/serialization/ValueTexts.h"
 #include "vela/schema_provider/Attribute.h"
 #include "vela/schema_provider/Class.h"
@@ -156,10 +157,10 @@ void JsonSerializer::visit(const Reference& reference) {
 
 // ---- Strings ---------------------------------------------------------------
 
-void JsonSerializer::visit(const Utf32String&) { detail::reportNotAvailable("Strings"); }
-void JsonSerializer::visit(const Utf16String&) { detail::reportNotAvailable("Strings"); }
-void JsonSerializer::visit(const Utf8String&) { detail::reportNotAvailable("Strings"); }
-void JsonSerializer::visit(const ByteString&) { detail::reportNotAvailable("Strings"); }
+void JsonSerializer::visit(const Utf32String& value) { detail::writeStringValue(writer_, value); }
+void JsonSerializer::visit(const Utf16String& value) { detail::writeStringValue(writer_, value); }
+void JsonSerializer::visit(const Utf8String& value) { detail::writeStringValue(writer_, value); }
+void JsonSerializer::visit(const ByteString& value) { detail::writeStringValue(writer_, value); }
 
 // ---- Schema items ----------------------------------------------------------
 

@@ -105,6 +105,10 @@ public:
     // What a writer without stream has gathered.
     const std::string& collected() const { return run_; }
 
+    // Room for one text converted on its way out (UTF-16 or UTF-32 into
+    // UTF-8), kept for the whole run so that strings allocate nothing.
+    std::string& scratch() { return scratch_; }
+
 protected:
     // The stream's line break.
     void newline();
@@ -130,6 +134,7 @@ private:
     std::string indentation_;
     std::vector<Frame> frames_;
     std::string run_;
+    std::string scratch_;
 };
 
 }  // namespace detail

@@ -20,6 +20,7 @@
 #include "vela/data/accessors/Reference.h"
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data/accessors/Set.h"
+#include "vela/data/serialization/StringValues.h"
 #include "vela/data/serialization/ValueTexts.h"
 #include "vela/schema_provider/Attribute.h"
 #include "vela/schema_provider/Class.h"
@@ -198,10 +199,10 @@ void NqSerializer::visit(const Interval& value) {
 
 // ---- Strings ---------------------------------------------------------------
 
-void NqSerializer::visit(const Utf32String&) { detail::reportNotAvailable("Strings"); }
-void NqSerializer::visit(const Utf16String&) { detail::reportNotAvailable("Strings"); }
-void NqSerializer::visit(const Utf8String&) { detail::reportNotAvailable("Strings"); }
-void NqSerializer::visit(const ByteString&) { detail::reportNotAvailable("Strings"); }
+void NqSerializer::visit(const Utf32String& value) { detail::writeStringValue(writer_, value); }
+void NqSerializer::visit(const Utf16String& value) { detail::writeStringValue(writer_, value); }
+void NqSerializer::visit(const Utf8String& value) { detail::writeStringValue(writer_, value); }
+void NqSerializer::visit(const ByteString& value) { detail::writeStringValue(writer_, value); }
 
 // ---- Schema items ----------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace vela {
 namespace data {
@@ -54,6 +55,13 @@ std::size_t utf8FormOfUnit(char16_t unit, char* out);
 // The UTF-8 form of one UTF-32 code unit, as utf8Form; a value that is no
 // scalar value reports DataError::InvalidUtf32String.
 std::size_t utf8FormOfCodePoint(char32_t c, char* out);
+
+// Appends the UTF-8 form of a zero-terminated UTF-16 text (surrogates in
+// pairs only, else DataError::InvalidUtf16String) or UTF-32 text (scalar
+// values only, else DataError::InvalidUtf32String) to `out`; null appends
+// nothing. On an error `out` holds the text up to the faulty unit.
+void appendUtf8(std::string& out, const char16_t* text);
+void appendUtf8(std::string& out, const char32_t* text);
 
 }  // namespace detail
 }  // namespace serialization
