@@ -1,5 +1,5 @@
-// JSON and NQ text of 10^4 objects of a class of ten attributes (numbers, a
-// date, a list of numbers), compact and indented, in bytes per second,
+// JSON and NQ text of 10^4 objects of a class of ten attributes (numbers,
+// strings, a date, a list of numbers), compact and indented, in bytes per second,
 // beside nlohmann's json dump() and RapidJSON's Writer writing the same
 // values in the same run.
 //
@@ -34,6 +34,7 @@
 #include "vela/data/accessors/List.h"
 #include "vela/data/accessors/Object.h"
 #include "vela/data/serialization/JsonEncoder.h"
+#include "vela/data/strings/Utf8String.h"
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_store/Factory.h"
 #include "vela/schema_provider/Class.h"
@@ -53,8 +54,8 @@ struct Record {
     long long id;
     int age;
     double score;
-    float ratio;
-    unsigned count;
+    std::string name;
+    std::string email;
     bool active;
     short level;
     double weight;
@@ -66,8 +67,8 @@ Record recordNumber(int i) {
     return Record{1000000LL + i,
                   20 + i % 60,
                   i * 0.731,
-                  static_cast<float>(i % 100) / 8.0f,
-                  static_cast<unsigned>(i * 37),
+                  "Person number " + std::to_string(i),
+                  "person." + std::to_string(i) + "@example.org",
                   i % 3 == 0,
                   static_cast<short>(i % 7),
                   55.5 + (i % 40) * 1.25,
@@ -80,12 +81,16 @@ const Class& benchClass() {
         const Spec readings = DataSpecificationBuilder<16384>()
                                   .setElementSpecification(SpecificationForBase<double>::get())
                                   .build(DataSpecificationLevel::Access);
+        const Spec text = DataSpecificationBuilder<16>()
+                              .setEncoding(StringEncoding::Utf8)
+                              .setStorage(StringStorage::Variable)
+                              .build(DataSpecificationLevel::Access);
         Class built = ClassBuilder("bench.Serialized")
                           .addAttribute("id", SpecificationForBase<long long>::get())
                           .addAttribute("age", SpecificationForBase<int>::get())
                           .addAttribute("score", SpecificationForBase<double>::get())
-                          .addAttribute("ratio", SpecificationForBase<float>::get())
-                          .addAttribute("count", SpecificationForBase<unsigned>::get())
+                          .addAttribute("name", text)
+                          .addAttribute("email", text)
                           .addAttribute("active", SpecificationForBase<bool>::get())
                           .addAttribute("level", SpecificationForBase<short>::get())
                           .addAttribute("weight", SpecificationForBase<double>::get())
@@ -119,8 +124,8 @@ const Objects& objects() {
             write(o.attributeValue("id"), r.id);
             write(o.attributeValue("age"), r.age);
             write(o.attributeValue("score"), r.score);
-            write(o.attributeValue("ratio"), r.ratio);
-            write(o.attributeValue("count"), r.count);
+            Access::get<Utf8String>(o.attributeValue("name")).set(r.name.c_str());
+            Access::get<Utf8String>(o.attributeValue("email")).set(r.email.c_str());
             write(o.attributeValue("active"), r.active);
             write(o.attributeValue("level"), r.level);
             write(o.attributeValue("weight"), r.weight);
@@ -139,8 +144,8 @@ const Objects& objects() {
             made.document.push_back({{"id", r.id},
                                      {"age", r.age},
                                      {"score", r.score},
-                                     {"ratio", r.ratio},
-                                     {"count", r.count},
+                                     {"name", r.name},
+                                     {"email", r.email},
                                      {"active", r.active},
                                      {"level", r.level},
                                      {"weight", r.weight},
@@ -201,10 +206,10 @@ void writeRecord(Writer& writer, const Record& r) {
     writer.Int(r.age);
     writer.Key("score");
     writer.Double(r.score);
-    writer.Key("ratio");
-    writer.Double(r.ratio);
-    writer.Key("count");
-    writer.Uint(r.count);
+    writer.Key("name");
+    writer.String(r.name.data(), static_cast<rapidjson::SizeType>(r.name.size()));
+    writer.Key("email");
+    writer.String(r.email.data(), static_cast<rapidjson::SizeType>(r.email.size()));
     writer.Key("active");
     writer.Bool(r.active);
     writer.Key("level");
