@@ -39,7 +39,7 @@ NestingWriter::~NestingWriter() {
     // Text written before an error stays written; a stream that throws
     // here must not replace the error being reported.
     try {
-        finish();
+        if (!run_.empty()) finish();
     } catch (...) {
     }
 }
