@@ -370,13 +370,15 @@ TEST(VariableVisit, ACollectionIsWalkedByItsHandle) {
     EXPECT_EQ(visitor.calls, (std::vector<std::string>{"start(list)", "int32(1)", "int32(2)", "end(list)"}));
 }
 
-TEST(VariableVisit, KindsWhoseWalkComesLaterSaySo) {
+TEST(VariableVisit, AnAdaptorOfAnotherInterfaceThanItsTypeSaysIsRefused) {
+    // An edge's Variable is visited through an Edge handle, which takes only
+    // edge adaptors.
     const SpecPtr edgeSpec = SpecificationForLogicalType<262144>::get();
     boost::intrusive_ptr<CountingCollection> adaptor(new CountingCollection(edgeSpec.get()));
     Variable bound;
     Access::setVariable(bound, nullptr, nullptr, adaptor.get());
     RecordingVisitor visitor;
-    EXPECT_EQ(raised([&] { bound.accept(visitor); }), "36: Visiting of Edge values is not available yet: visitor.");
+    EXPECT_EQ(raised([&] { bound.accept(visitor); }), "27: Provided value is a Edge, but must be a Edge.");
 }
 
 TEST(VariableVisit, AStringGoesToTheVisitOfItsKind) {

@@ -13,12 +13,14 @@
 #include "vela/data/ValueAccess.h"
 #include "vela/data/ValueAccessInternals.h"
 #include "vela/data/ValueAccessNativeType.h"
+#include "vela/data/accessors/Edge.h"
 #include "vela/data/accessors/List.h"
 #include "vela/data/accessors/Map.h"
 #include "vela/data/accessors/Object.h"
 #include "vela/data/accessors/Reference.h"
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data/accessors/Set.h"
+#include "vela/data/accessors/Walk.h"
 #include "vela/data/events/ObjectEventBroadcaster.h"
 #include "vela/data/serialization/JsonSerializer.h"
 #include "vela/data/serialization/NqSerializer.h"
@@ -29,10 +31,12 @@
 #include "vela/data_adaptor/Attribute.h"
 #include "vela/data_adaptor/Class.h"
 #include "vela/data_adaptor/Collection.h"
+#include "vela/data_adaptor/Edge.h"
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_adaptor/Reference.h"
 #include "vela/data_adaptor/Sequence.h"
 #include "vela/data_adaptor/String.h"
+#include "vela/data_adaptor/Walk.h"
 #include "vela/data_store/DataStoreAdaptor.h"
 #include "vela/schema_provider/Attribute.h"
 #include "vela/schema_provider/Class.h"
@@ -45,14 +49,6 @@ using details::ValueAccess;
 using State = details::ValueAccess::Internals;
 
 namespace {
-
-// Values of the kinds whose handles, wrappers or serializers come with later
-// parts of the library are refused with one clear message.
-[[noreturn]] void reportNotAvailable(const char* what, LogicalType::type type, const char* argument) {
-    char text[200];
-    std::snprintf(text, sizeof text, "%s of %s values is not available yet", what, LogicalType::toString(type));
-    report(DataError::InvalidArgument, text, argument);
-}
 
 bool isTransientStore(const data_adaptor::Adaptor* adaptor) {
     const data_store::DataStoreAdaptor* store = adaptor ? adaptor->dataStoreAdaptor() : nullptr;
@@ -554,9 +550,13 @@ void Variable::accept(DataVisitor& visitor) {
                 default: return;  // no string kind: nothing to hand over
             }
         case LogicalType::Edge:
+            requireAdaptorOf(adaptor_, "this");
+            ValueAccess::get<Edge>(*this, true).accept(visitor);
+            return;
         case LogicalType::Walk:
             requireAdaptorOf(adaptor_, "this");
-            reportNotAvailable("Visiting", type, "visitor");
+            ValueAccess::get<Walk>(*this, true).accept(visitor);
+            return;
         default: return;  // a category: nothing to hand over
     }
 }

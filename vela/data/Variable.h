@@ -154,11 +154,10 @@ public:
     // Hands the value to the visitor operation that matches its logical type;
     // an empty Variable calls visitNull(), a layout without a native type (a
     // category, an odd width) calls nothing. References, objects, lists,
-    // sets, maps, sequences, properties, attributes, classes and strings (by
-    // their encoding's kind) are visited through their handles' accept.
-    // Reports DataError::NullAdaptor with "this" when a non-Basic Variable has
-    // a specification but no adaptor, and DataError::InvalidArgument for
-    // edges and walks, whose walk is not available yet.
+    // sets, maps, sequences, edges, walks, properties, attributes, classes
+    // and strings (by their encoding's kind) are visited through their
+    // handles' accept. Reports DataError::NullAdaptor with "this" when a
+    // non-Basic Variable has a specification but no adaptor.
     virtual void accept(DataVisitor& visitor);
 
     // Write the value as JSON or as an NQ literal

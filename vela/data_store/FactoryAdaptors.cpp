@@ -16,10 +16,11 @@
 #include "vela/data_adaptor/Utf8String.h"
 #include "vela/data_store/DataStoreAdaptor.h"
 #include "vela/data_store/DataStoreRegistry.h"
-#include "vela/data_store/Unavailable.h"
 #include "vela/data_store/transient/TransientCollectionFactory.h"
 #include "vela/data_store/transient/TransientDataStore.h"
+#include "vela/data_store/transient/TransientEdge.h"
 #include "vela/data_store/transient/TransientObject.h"
+#include "vela/data_store/transient/TransientWalk.h"
 #include "vela/schema_provider/Class.h"
 #include "vela/schema_provider/LookupClass.h"
 
@@ -127,10 +128,11 @@ data_adaptor::Map* createMap(data::DataSpecification* spec) {
     return newCollection<data_adaptor::Map>(spec);
 }
 
-data_adaptor::Walk* createWalk() { reportUnavailable("createWalk", "transient walks"); }
+data_adaptor::Walk* createWalk() { return new transient::TransientWalk(DataStoreAdaptor::transientDataStore()); }
 
-data_adaptor::Edge* createEdge(const data::Object&, const data::Attribute&, const data::Object&, const data::Object&) {
-    reportUnavailable("createEdge", "transient edges");
+data_adaptor::Edge* createEdge(const data::Object& from, const data::Attribute& attribute, const data::Object& edgeData,
+                               const data::Object& to) {
+    return new transient::TransientEdge(DataStoreAdaptor::transientDataStore(), from, attribute, edgeData, to);
 }
 
 data_adaptor::ByteString* createByteString() {
