@@ -9,12 +9,15 @@
 #include "vela/data/Guid.h"
 #include "vela/data/Variable.h"
 #include "vela/data/accessors/Accessor.h"
+#include "vela/data/accessors/Edge.h"
+#include "vela/data/accessors/Walk.h"
 #include "vela/data/accessors/List.h"
 #include "vela/data/accessors/Map.h"
 #include "vela/data/accessors/Object.h"
 #include "vela/data/accessors/Reference.h"
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data/accessors/Set.h"
+#include "vela/data/serialization/EdgeValues.h"
 #include "vela/data/serialization/StringValues.h"
 #include "vela/data/serialization/ValueTexts.h"
 #include "vela/schema_provider/Attribute.h"
@@ -194,7 +197,12 @@ void JsonSerializer::visit(const Property& property) {
     writer_.endObject();
 }
 
-void JsonSerializer::visit(const Edge&) { detail::reportNotAvailable("Edges"); }
+void JsonSerializer::visit(const Edge& edge) {
+    if (!edge) report(DataError::NullAdaptor, "Edge");
+    writer_.beginObject();
+    detail::writeEdgeMembers(writer_, edge);
+    writer_.endObject();
+}
 
 // ---- Containers ------------------------------------------------------------
 
@@ -257,8 +265,7 @@ bool JsonSerializer::visitStart(const Object& object) {
 bool JsonSerializer::visitMiddle(const Walk&, const Edge& edge) {
     if (controller_->isCancelled()) return false;
     writer_.nextElement();
-    // What the edge's accept would call.
-    visit(edge);
+    walkInto(edge, *this);
     return true;
 }
 

@@ -14,12 +14,15 @@
 #include "vela/data/Time.h"
 #include "vela/data/Variable.h"
 #include "vela/data/accessors/Accessor.h"
+#include "vela/data/accessors/Edge.h"
+#include "vela/data/accessors/Walk.h"
 #include "vela/data/accessors/List.h"
 #include "vela/data/accessors/Map.h"
 #include "vela/data/accessors/Object.h"
 #include "vela/data/accessors/Reference.h"
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data/accessors/Set.h"
+#include "vela/data/serialization/EdgeValues.h"
 #include "vela/data/serialization/StringValues.h"
 #include "vela/data/serialization/ValueTexts.h"
 #include "vela/schema_provider/Attribute.h"
@@ -236,7 +239,12 @@ void NqSerializer::visit(const Property& property) {
     writer_.endBlock();
 }
 
-void NqSerializer::visit(const Edge&) { detail::reportNotAvailable("Edges"); }
+void NqSerializer::visit(const Edge& edge) {
+    if (!edge) report(DataError::NullAdaptor, "Edge");
+    writer_.beginBlock("EDGE");
+    detail::writeEdgeMembers(writer_, edge);
+    writer_.endBlock();
+}
 
 // ---- Containers ------------------------------------------------------------
 
@@ -299,8 +307,7 @@ bool NqSerializer::visitStart(const Object& object) {
 bool NqSerializer::visitMiddle(const Walk&, const Edge& edge) {
     if (controller_->isCancelled()) return false;
     writer_.nextElement();
-    // What the edge's accept would call.
-    visit(edge);
+    walkInto(edge, *this);
     return true;
 }
 

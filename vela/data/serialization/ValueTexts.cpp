@@ -34,10 +34,6 @@ bool isTransient(const data_store::DataStoreAdaptor* store) { return store == nu
 
 }  // namespace
 
-void reportNotAvailable(const char* what) {
-    report(DataError::InvalidArgument, "Writing is not available yet", what);
-}
-
 std::size_t decimalText(const DotNetDecimal& value, char* buffer) {
     if (value.isNull()) return 0;
     ArrayBuffer array(buffer, DecimalTextRoom);

@@ -22,11 +22,6 @@ namespace detail {
 // Room for the text of any decimal.
 constexpr std::size_t DecimalTextRoom = 48;
 
-// String and edge handles come with their own step: until then no Variable
-// hands one over, and one handed over directly is refused with
-// DataError::InvalidArgument.
-[[noreturn]] void reportNotAvailable(const char* what);
-
 // The decimal's digits into `buffer` (DecimalTextRoom characters); 0 for a
 // null decimal, which has no text.
 std::size_t decimalText(const DotNetDecimal& value, char* buffer);
