@@ -3,7 +3,9 @@
 // The serializer is a DataVisitor: the value's accept drives it and each
 // visit writes its piece. Scalars are JSON numbers, true, false or null;
 // texts, characters, dates, times, intervals, GUIDs and references are JSON
-// strings; objects are JSON objects of their attributes by name (with an
+// strings (a reference that designates nothing is null); edges are objects
+// of their ends, attribute and edge data; objects are JSON objects of their
+// attributes by name (with an
 // "__identifier__" member for referenceable objects of stores that are not
 // transient); lists, sets, sequences and walks are arrays; maps are objects
 // whose member names are the keys' JSON texts (a string key is its own
@@ -20,16 +22,20 @@
 // and indentation by tabs, bit 1 indents by spaces instead).
 //
 // Errors: empty handles report DataError::NullAdaptor with the handle's
-// kind; invalid UTF-16 or UTF-32 text DataError::InvalidUtf16String or
+// kind; invalid UTF-16 or UTF-32 text (a surrogate out of its pair, a unit
+// that is no Unicode scalar value) DataError::InvalidUtf16String or
 // DataError::InvalidUtf32String. The text written before an error stays in
-// the stream. A SerializationController can stop the run: every open
-// container stops at its next member and is still closed.
+// the stream (the output is then not complete JSON); a string that fails to
+// convert is not written at all. A SerializationController can stop the run:
+// every open container stops at its next member and is still closed, so a
+// cancelled run still gives balanced JSON.
 //
 // One serializer per run, on the caller's thread; Variable::toJSON is the
 // usual way to use it.
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
 #include "vela/data/DataVisitor.h"
 #include "vela/data/serialization/FormattingOptions.h"

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
 #include "vela/data/DataVisitor.h"
 #include "vela/data/serialization/FormattingOptions.h"
