@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config
           libboost-dev libboost-serialization-dev libboost-thread-dev
           libhowardhinnant-date-dev libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev rapidjson-dev)  # the last two: tests and benchmarks only
+          libprotobuf-dev nlohmann-json3-dev rapidjson-dev)  # the last three: tests and benchmark peers only
 
 missing=()
 for package in "${packages[@]}"; do

@@ -45,6 +45,10 @@ Reference::~Reference() = default;
 
 const char* Reference::typeName() const { return "vela::data_adaptor::Reference"; }
 
+boost::intrusive_ptr<Object> Reference::heldReferencedObject() {
+    return boost::intrusive_ptr<Object>(referencedObject());
+}
+
 int Reference::compare(const Adaptor& other) const {
     const data::DataSpecification* theirs = other.specification(true);
     const data::LogicalType::type type = theirs ? theirs->logicalType() : data::toLogicalType(0);
