@@ -12,7 +12,10 @@
 // 07:08:09, and an offset always, +00:00 for 0); an interval is a block of
 // its non-zero whole days, hours, minutes and seconds
 // (INTERVAL{days:1,seconds:30}), each with the interval's sign, without its
-// milliseconds. Map keys are written as their own compact NQ text. Null
+// milliseconds; an edge is an EDGE block of its ends, their classes, its
+// attribute and edge data, a walk a WALK block of its edges; a class, an
+// attribute or a property is a block that describes it and its data
+// specifications. Map keys are written as their own compact NQ text. Null
 // dates, times, intervals and decimals, and infinite or NaN floating-point
 // values, are null.
 //
