@@ -50,6 +50,39 @@ TEST(DataVisitorDefaults, ObjectAttributesComeBeforeTheirValues) {
     EXPECT_EQ(classVisitor.calls, (std::vector<std::string>{"@a", "@b"}));
 }
 
+// Answers false from visitMiddle(List) at the element `stopAt` (1 is the
+// first), or from visitStart(List) when `stopAt` is 0.
+class StoppingVisitor : public DataVisitor {
+public:
+    explicit StoppingVisitor(int stopAt) : stopAt_(stopAt) {}
+    std::vector<std::string> calls;
+    bool visitStart(const List&) override {
+        calls.push_back("start");
+        return stopAt_ != 0;
+    }
+    bool visitMiddle(const List&, const Variable& element) override {
+        calls.push_back(std::to_string(collection_test::Access::get<int>(element)));
+        return static_cast<int>(calls.size()) - 1 != stopAt_;
+    }
+    void visitEnd(const List&) override { calls.push_back("end"); }
+
+private:
+    int stopAt_;
+};
+
+TEST(DataVisitorDefaults, StartAndMiddleStopTheWalk) {
+    Variable list = collection_test::holding(collection_test::listOfIntegers({1, 2, 3}));
+    StoppingVisitor atSecond(2);
+    list.accept(atSecond);
+    EXPECT_EQ(atSecond.calls, (std::vector<std::string>{"start", "1", "2", "end"}));
+    StoppingVisitor atStart(0);
+    list.accept(atStart);
+    EXPECT_EQ(atStart.calls, std::vector<std::string>{"start"});
+    StoppingVisitor empty(-1);
+    collection_test::holding(collection_test::listOfIntegers({})).accept(empty);
+    EXPECT_EQ(empty.calls, (std::vector<std::string>{"start", "end"}));
+}
+
 TEST(DataVisitorDefaults, AnEmptyVariableIsOnlyNull) {
     LeafRecorder visitor;
     Variable empty;
