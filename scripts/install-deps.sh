@@ -3,10 +3,13 @@
 # lacks; through sudo when not run as root. Does nothing when all are present.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config
+packages=(g++ cmake make pkg-config python3
           libboost-dev libboost-serialization-dev libboost-thread-dev
           libhowardhinnant-date-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libprotobuf-dev nlohmann-json3-dev rapidjson-dev)  # the last three: tests and benchmark peers only
+          libicu-dev libprotobuf-dev nlohmann-json3-dev)  # the last three: benchmarks only
+# RapidJSON is a peer of the serialization benchmark only; nlohmann's json
+# above also serves the serialization tests, which read back their JSON.
+packages+=(rapidjson-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -368,6 +368,17 @@ struct details::ValueAccess::Internals {
     }
 
     static data_adaptor::Adaptor* adaptor(const Variable& variable) { return variable.adaptor_; }
+
+    // Makes `variable` a free value that is the adaptor itself (a handle's
+    // value), under `spec`, which the adaptor keeps alive.
+    static void holdFree(Variable& variable, data_adaptor::Adaptor* adaptor, DataSpecification* spec) {
+        // The new reference is taken first: the Variable may hold the same
+        // adaptor already.
+        adaptor->addRef();
+        makeFree(variable, spec);
+        variable.adaptor_ = adaptor;
+        variable.dataBound_ = false;
+    }
 };
 
 }  // namespace data

@@ -15,6 +15,7 @@
 #include "vela/data_adaptor/Attribute.h"
 #include "vela/data_adaptor/Class.h"
 #include "vela/data_adaptor/Property.h"
+#include "vela/data_store/transient/AttributeValue.h"
 #include "vela/data_store/transient/LiveTransientObjects.h"
 #include "vela/data_store/transient/TransientDataStore.h"
 #include "vela/schema_provider/SchemaProvider.h"
@@ -111,7 +112,7 @@ TransientObject::TransientObject(data::DataSpecification* spec, const data_store
     // Basic values start as the layout's initial bytes; every other value is
     // a new, empty value of the store, made in name order.
     for (const ObjectLayout::Slot& slot : layout_->slots())
-        if (!slot.basic) values_.setAdaptorAt(slot.offset, TransientDataStore::instance().createAdaptor(slot.spec.get()));
+        if (!slot.basic) values_.setAdaptorAt(slot.offset, AttributeValue::newDefaultValue(slot.spec.get()));
     // Entered last: an object whose construction failed never becomes
     // findable.
     LiveTransientObjects::instance().enter(this);
