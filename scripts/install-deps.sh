@@ -7,6 +7,9 @@ packages=(g++ cmake make pkg-config python3
           libboost-dev libboost-serialization-dev libboost-thread-dev
           libhowardhinnant-date-dev libgtest-dev libgmock-dev libbenchmark-dev
           libicu-dev libprotobuf-dev nlohmann-json3-dev)  # the last three: benchmarks only
+# RapidJSON is a peer of the serialization benchmark only; nlohmann's json
+# above also serves the serialization tests, which read back their JSON.
+packages+=(rapidjson-dev)
 
 missing=()
 for package in "${packages[@]}"; do
