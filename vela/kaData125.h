@@ -69,6 +69,12 @@
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data/accessors/Set.h"
 
+// Text archives of values and specification records.
+#include "vela/data/serialization/ArchiveBasicValue.h"
+#include "vela/data/serialization/ArchiveSettings.h"
+#include "vela/data/serialization/SerializeVariable.h"
+#include "vela/data/serialization/SpecificationRecord.h"
+
 // Object events.
 #include "vela/data/events/ObjectEventBroadcaster.h"
 
