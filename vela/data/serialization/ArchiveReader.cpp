@@ -18,6 +18,7 @@
 #include "vela/data/LogicalType.h"
 #include "vela/data/Time.h"
 #include "vela/data/ValueAccess.h"
+#include "vela/data/ValueAccessInternals.h"
 #include "vela/data/Variable.h"
 #include "vela/data/accessors/List.h"
 #include "vela/data/accessors/Map.h"
@@ -147,11 +148,11 @@ private:
         return Outcome::Assigned;
     }
 
-    // The Variable receives the value that `adaptor` is; nothing when there
-    // is none.
+    // The Variable receives the value that `adaptor` is, as a free value;
+    // nothing when there is none.
     static Outcome hold(Variable& result, data_adaptor::Adaptor* adaptor) {
         if (adaptor == nullptr) return Outcome::Unchanged;
-        Access::setVariable(result, nullptr, nullptr, adaptor);
+        Access::Internals::holdFree(result, adaptor);
         return Outcome::Assigned;
     }
 
