@@ -57,7 +57,7 @@ std::istream& inputStream(boost::archive::text_iarchive& archive) {
 
 NestingLevel::NestingLevel(int& depth) : depth_(depth) {
     if (depth_ >= MaxArchiveNesting)
-        report(DataError::InvalidArgument, "Values nested deeper than 100 levels cannot be archived", "value");
+        report(DataError::InvalidArgument, "Values nest deeper than the 100 levels an archive may hold", "value");
     ++depth_;
 }
 
