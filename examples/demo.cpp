@@ -148,6 +148,29 @@ void showObjectsAndCollections() {
               << Access::get<double>(prices.getValue(valueOf(20))) << '\n';
 }
 
+void showEdgesAndWalks() {
+    using Access = details::ValueAccess;
+    std::cout << "Edges and walks\n";
+    const boost::intrusive_ptr<DataSpecification> toPerson =
+        DataSpecificationBuilder<4096>().setReferencedClass("demo.Friend").build(DataSpecificationLevel::Access);
+    Class person = ClassBuilder("demo.Friend").addAttribute("knows", toPerson).build();
+    vela::schema_provider::SchemaProvider::transientProvider()->activateClass(person);
+    const Attribute knows = person.lookupAttribute("knows");
+    Object alice = createTransientObject(person), bob = createTransientObject(person),
+           carol = createTransientObject(person);
+    Access::get<Reference>(alice.attributeValue("knows")).set(bob, true);
+
+    // The edge provider plug-in is loaded now; its stand-in follows the
+    // reference.
+    Sequence found = alice.edges(knows, Class(), Class(), false);
+    Walk path = createWalk();
+    while (found.next()) path.append(Access::get<Edge>(found.current()));
+    path.append(createEdge(bob, knows, Object(), carol));
+    std::cout << "  a walk of " << path.length() << " edges labelled \"" << path.first().label().get()
+              << "\", from alice: " << (path.first().from().compare(alice) == 0 ? "yes" : "no")
+              << ", to carol: " << (path.last().to().compare(carol) == 0 ? "yes" : "no") << '\n';
+}
+
 void showGuidsAndErrors() {
     std::cout << "GUIDs\n";
     std::cout << "  nil:    " << Guid().toString() << '\n';
@@ -171,6 +194,7 @@ int main() {
         showSpecificationsAndVariables();
         showClasses();
         showObjectsAndCollections();
+        showEdgesAndWalks();
         showGuidsAndErrors();
     } catch (const vela::error::Exception& e) {
         std::cerr << "demo failed: " << e.what() << '\n';

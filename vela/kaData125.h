@@ -62,12 +62,22 @@
 // Handles.
 #include "vela/data/accessors/Accessor.h"
 #include "vela/data/accessors/Collection.h"
+#include "vela/data/accessors/Edge.h"
 #include "vela/data/accessors/List.h"
 #include "vela/data/accessors/Map.h"
 #include "vela/data/accessors/Object.h"
 #include "vela/data/accessors/Reference.h"
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data/accessors/Set.h"
+#include "vela/data/accessors/Walk.h"
+
+// Strings.
+#include "vela/data/strings/ByteString.h"
+#include "vela/data/strings/String.h"
+#include "vela/data/strings/StringConversion.h"
+#include "vela/data/strings/Utf16String.h"
+#include "vela/data/strings/Utf32String.h"
+#include "vela/data/strings/Utf8String.h"
 
 // Text archives of values and specification records.
 #include "vela/data/serialization/ArchiveBasicValue.h"
@@ -77,6 +87,8 @@
 
 // Object events.
 #include "vela/data/events/ObjectEventBroadcaster.h"
+#include "vela/data/events/ObjectEventListener.h"
+#include "vela/data/events/ObjectEvents.h"
 
 // Adaptor interfaces, for stores and providers.
 #include "vela/data_adaptor/Adaptor.h"
@@ -95,6 +107,7 @@
 #include "vela/data_adaptor/Sequence.h"
 #include "vela/data_adaptor/Set.h"
 #include "vela/data_adaptor/String.h"
+#include "vela/data_adaptor/StringSequence.h"
 #include "vela/data_adaptor/Utf16String.h"
 #include "vela/data_adaptor/Utf32String.h"
 #include "vela/data_adaptor/Utf8String.h"
@@ -103,13 +116,26 @@
 // Data stores and the factory functions.
 #include "vela/data_store/CollectionFactory.h"
 #include "vela/data_store/DataStoreAdaptor.h"
+#include "vela/data_store/EdgeFactory.h"
 #include "vela/data_store/Factory.h"
 #include "vela/data_store/FactoryAdaptors.h"
 #include "vela/data_store/PlacementConditions.h"
+#include "vela/data_store/StringFactory.h"
 #include "vela/data_store/transient/AttributeValue.h"
+#include "vela/data_store/transient/EdgeSequence.h"
 #include "vela/data_store/transient/TransientDataStore.h"
+#include "vela/data_store/transient/TransientEdge.h"
 #include "vela/data_store/transient/TransientObject.h"
 #include "vela/data_store/transient/TransientReference.h"
+#include "vela/data_store/transient/TransientString.h"
+#include "vela/data_store/transient/TransientWalk.h"
+
+// Edge providers.
+#include "vela/edge_provider/EdgeCollector.h"
+#include "vela/edge_provider/EdgeProvider.h"
+#include "vela/edge_provider/EdgeProviderManagerBase.h"
+#include "vela/edge_provider/EdgeProviders.h"
+#include "vela/edge_provider/OperatorExpression.h"
 
 // Schema: classes, attributes, properties, providers and lookup.
 #include "vela/schema_provider/Attribute.h"

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -46,6 +47,22 @@ data_adaptor::Reference* newReference(const PersistentDataStore* store, data_ada
     return reference;
 }
 
+// The object that the last creation or look-up by identifier on this thread
+// handed out. They answer a pointer without a reference for the caller, as
+// every store does; held here, the object cannot be destroyed by another
+// thread (which finds it by identifier, then drops it) before the caller
+// takes its own reference. The thread's next operation on the store (or its
+// end) lets go of it, first thing, so that a dropped object is not found
+// again.
+thread_local boost::intrusive_ptr<data_adaptor::Object> handedOut;
+
+data_adaptor::Object* handOut(boost::intrusive_ptr<data_adaptor::Object> found) {
+    handedOut = std::move(found);
+    return handedOut.get();
+}
+
+void letGo() { handedOut.reset(); }
+
 }  // namespace
 
 PersistentDataStore::PersistentDataStore() = default;
@@ -62,14 +79,15 @@ data_adaptor::Object* PersistentDataStore::createObject(data::Class objectClass,
         const std::string detail = std::string("class \"") + (className ? className : "") + "\" is not activated";
         data::report(data::DataError::InvalidArgument, "createObject", detail.c_str());
     }
+    letGo();
     boost::intrusive_ptr<PersistentObject> made(new PersistentObject(objectClass.objectSpecification(), this));
+    // Findable by identifier from here on.
     made->setId(objects_.add(made.get(), objectClass.name()));
-    PersistentObject* object = made.detach();
-    object->removeRef(true);
-    return object;
+    return handOut(std::move(made));
 }
 
 data_adaptor::Reference* PersistentDataStore::createReference(data::Object object, bool) const {
+    letGo();
     data_adaptor::Object* target = object.adaptor();
     if (objects_.identifierOf(target).isNull())
         data::report(data::DataError::InvalidArgument, "createReference",
@@ -78,18 +96,24 @@ data_adaptor::Reference* PersistentDataStore::createReference(data::Object objec
 }
 
 data_adaptor::Sequence* PersistentDataStore::createScanSequence(unsigned int, const char* className) const {
+    letGo();
     if (className == nullptr) data::report(data::DataError::InvalidArgument, "Null argument", "className");
     return new ScanSequence(this, className);
 }
 
-data_adaptor::Object* PersistentDataStore::objectFor(const kaId& id, bool) const { return objects_.find(id); }
+data_adaptor::Object* PersistentDataStore::objectFor(const kaId& id, bool) const {
+    letGo();
+    return handOut(objects_.find(id));
+}
 
 data_adaptor::Object* PersistentDataStore::objectFor(const data_adaptor::Reference* reference,
                                                      bool mustExist) const {
     const kaId id = identifierOf(reference);
-    data_adaptor::Object* object = objects_.find(id);
+    // Let go only now: the reference may belong to the object let go of.
+    letGo();
+    boost::intrusive_ptr<data_adaptor::Object> object = objects_.find(id);
     if (object == nullptr && mustExist) data::report(data::DataError::InvalidId, static_cast<int>(id.value()));
-    return object;
+    return handOut(std::move(object));
 }
 
 bool PersistentDataStore::isNull(const data_adaptor::Reference* reference) const { return !isValid(reference); }
@@ -106,8 +130,9 @@ kaId PersistentDataStore::oidFor(const data_adaptor::Reference* reference) const
 kaId PersistentDataStore::oidFor(const data_adaptor::Object* object) const { return objects_.identifierOf(object); }
 
 data_adaptor::Reference* PersistentDataStore::referenceFor(const kaId& id) const {
-    data_adaptor::Object* target = objects_.find(id);
-    return target != nullptr ? newReference(this, target) : nullptr;
+    letGo();
+    const boost::intrusive_ptr<data_adaptor::Object> target = objects_.find(id);
+    return target != nullptr ? newReference(this, target.get()) : nullptr;
 }
 
 data_adaptor::Object* PersistentDataStore::rootObject(data_adaptor::Adaptor* adaptor) const {
@@ -117,7 +142,10 @@ data_adaptor::Object* PersistentDataStore::rootObject(data_adaptor::Adaptor* ada
 }
 
 void PersistentDataStore::release(data_adaptor::Adaptor* adaptor) const {
-    if (const auto* object = dynamic_cast<const data_adaptor::Object*>(adaptor)) objects_.remove(object);
+    // A look-up on another thread may have taken the object again since its
+    // count reached zero; then it lives on.
+    if (const auto* object = dynamic_cast<const data_adaptor::Object*>(adaptor))
+        if (!objects_.retire(object)) return;
     DataStoreAdaptor::release(adaptor);
 }
 

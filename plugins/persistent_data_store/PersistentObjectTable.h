@@ -6,8 +6,13 @@
 // not own the objects: the store enters them when it makes them and removes
 // them when it releases them.
 //
-// The store is shared by every thread of the process, so the table guards
-// itself with a mutex.
+// The store is shared by every thread of the process, and a database's
+// objects are found by identifier from any thread, so the table guards
+// itself with a mutex and hands objects out only with a reference taken
+// under it. An object whose last reference has gone is dying: a look-up
+// treats it as gone rather than reviving it, and whether a released object
+// may be destroyed is decided under the same lock (retire), so that no
+// look-up can hand out an object that another thread is destroying.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +21,12 @@
 #include <string>
 #include <vector>
 
+#include <boost/intrusive_ptr.hpp>
+
+#include "vela/data_adaptor/Object.h"
 #include "vela/platform/KaId.h"
 
 namespace vela {
-namespace data_adaptor {
-class Object;
-}
-
 namespace persistent_data_store {
 
 class PersistentObjectTable {
@@ -50,11 +54,34 @@ public:
         return true;
     }
 
-    // The object with identifier `id`, or null.
-    data_adaptor::Object* find(const kaId& id) const {
+    // The object with identifier `id`, held for the caller, or null: also
+    // for an object that nobody holds any more (it is being destroyed, or
+    // has not yet been handed to its first holder).
+    boost::intrusive_ptr<data_adaptor::Object> find(const kaId& id) const {
         std::lock_guard<std::mutex> guard(lock_);
         auto entry = entries_.find(id);
-        return entry == entries_.end() ? nullptr : entry->second.object;
+        if (entry == entries_.end()) return nullptr;
+        data_adaptor::Object* object = entry->second.object;
+        if (object->addRef() == 1) {
+            // Its count had reached zero: the reference is given back
+            // without a second disposal.
+            object->removeRef(true);
+            return nullptr;
+        }
+        return boost::intrusive_ptr<data_adaptor::Object>(object, false);
+    }
+
+    // Called when the last reference to `object` has gone: answers whether
+    // it may be destroyed (it is still unreferenced), and then forgets it.
+    bool retire(const data_adaptor::Object* object) {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (object->referenceCount() > 0) return false;
+        auto known = identifiers_.find(object);
+        if (known != identifiers_.end()) {
+            entries_.erase(known->second);
+            identifiers_.erase(known);
+        }
+        return true;
     }
 
     // The identifier of `object`, or the null identifier when it is not

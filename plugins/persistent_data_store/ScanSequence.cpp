@@ -51,13 +51,14 @@ bool ScanSequence::next() {
 }
 
 void ScanSequence::current(data::Variable& out) const {
-    data_adaptor::Object* object =
+    // Held until `out` holds it: another thread may drop its last handle.
+    const boost::intrusive_ptr<data_adaptor::Object> object =
         onElement_ ? store().objects().find(objects_[static_cast<std::size_t>(position_)]) : nullptr;
     if (object == nullptr) {
         out.clear();
         return;
     }
-    data::details::ValueAccess::setVariable(out, nullptr, object->specification(true), object);
+    data::details::ValueAccess::setVariable(out, nullptr, object->specification(true), object.get());
 }
 
 void ScanSequence::reset() {

@@ -44,14 +44,25 @@ TEST(DateTimeAccess, EveryTypeRoundTripsThroughEveryEncoding) {
         expectRoundTrip(encodedSpec<1024>(e), anInterval);
 }
 
-TEST(DateTimeAccess, AnOdmgTimestampKeepsTheReadingWithoutItsOffset) {
+// The ODMG record of a date-time with offset keeps the offset: dropping it
+// would read back another instant.
+TEST(DateTimeAccess, AnOdmgTimestampKeepsTheReadingAndItsOffset) {
     const SpecPtr odmg = encodedSpec<512>(DateTimeOffsetEncoding::Odmg);
+    const DateTimeOffset noonInParis(2024, 6, 1, 12, 0, 0, 120);
+    for (const DateTimeOffset& value : {anOffsetDateTime, noonInParis, DateTimeOffset(2024, 6, 1, 12, 0, 0, -570)}) {
+        Variable slot(odmg.get());
+        Access::set<DateTimeOffset>(slot, value);
+        const DateTimeOffset back = Access::get<DateTimeOffset>(slot);
+        EXPECT_EQ(back.offsetMinutes(), value.offsetMinutes());
+        EXPECT_EQ(back.ticks(), value.ticks());
+        EXPECT_EQ(back.hour(), value.hour());
+        EXPECT_EQ(back.compareTo(value), 0);
+    }
     Variable slot(odmg.get());
-    Access::set<DateTimeOffset>(slot, anOffsetDateTime);
-    const DateTimeOffset back = Access::get<DateTimeOffset>(slot);
-    EXPECT_EQ(back.offsetMinutes(), 0);
-    EXPECT_EQ(back.ticks(), anOffsetDateTime.ticks());
-    EXPECT_EQ(back.hour(), 13);
+    Access::set<DateTimeOffset>(slot, noonInParis);
+    EXPECT_EQ(Access::get<DateTimeOffset>(slot).hour(), 12);
+    EXPECT_EQ(Access::get<DateTimeOffset>(slot).offsetMinutes(), 120);
+    EXPECT_NE(Access::get<DateTimeOffset>(slot).compareTo(DateTimeOffset(2024, 6, 1, 12, 0, 0, 0)), 0);
 }
 
 TEST(DateTimeAccess, TheVelaEncodingHoldsTheHostBitsAsTheyStand) {

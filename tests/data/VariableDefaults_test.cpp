@@ -17,6 +17,10 @@
 #include "vela/data/Interval.h"
 #include "vela/data/Time.h"
 #include "vela/data/accessors/List.h"
+#include "vela/data/strings/ByteString.h"
+#include "vela/data/strings/Utf16String.h"
+#include "vela/data/strings/Utf32String.h"
+#include "vela/data/strings/Utf8String.h"
 #include "vela/data_store/CollectionFactory.h"
 #include "vela/data_store/transient/TransientDataStore.h"
 #include "vela/schema_provider/Attribute.h"
@@ -276,6 +280,10 @@ public:
     void visit(const Interval&) override { calls.push_back("interval"); }
     void visit(const Guid&) override { calls.push_back("guid"); }
     void visit(const Attribute& a) override { calls.push_back(std::string("attribute(") + a.name() + ")"); }
+    void visit(const ByteString& s) override { calls.push_back(std::string("bytes(") + s.get() + ")"); }
+    void visit(const Utf8String& s) override { calls.push_back(std::string("utf8(") + s.get() + ")"); }
+    void visit(const Utf16String& s) override { calls.push_back("utf16(" + std::to_string(s.size()) + ")"); }
+    void visit(const Utf32String& s) override { calls.push_back("utf32(" + std::to_string(s.size()) + ")"); }
 };
 
 TEST(VariableVisit, EachBasicValueGoesToTheOperationOfItsType) {
@@ -362,13 +370,40 @@ TEST(VariableVisit, ACollectionIsWalkedByItsHandle) {
     EXPECT_EQ(visitor.calls, (std::vector<std::string>{"start(list)", "int32(1)", "int32(2)", "end(list)"}));
 }
 
-TEST(VariableVisit, KindsWhoseWalkComesLaterSaySo) {
-    const SpecPtr stringSpec = SpecificationForBase<Utf8String>::get();
-    boost::intrusive_ptr<CountingCollection> adaptor(new CountingCollection(stringSpec.get()));
+TEST(VariableVisit, AnAdaptorOfAnotherInterfaceThanItsTypeSaysIsRefused) {
+    // An edge's Variable is visited through an Edge handle, which takes only
+    // edge adaptors.
+    const SpecPtr edgeSpec = SpecificationForLogicalType<262144>::get();
+    boost::intrusive_ptr<CountingCollection> adaptor(new CountingCollection(edgeSpec.get()));
     Variable bound;
     Access::setVariable(bound, nullptr, nullptr, adaptor.get());
     RecordingVisitor visitor;
-    EXPECT_EQ(raised([&] { bound.accept(visitor); }), "36: Visiting of String values is not available yet: visitor.");
+    EXPECT_EQ(raised([&] { bound.accept(visitor); }), "27: Provided value is a Edge, but must be a Edge.");
+}
+
+TEST(VariableVisit, AStringGoesToTheVisitOfItsKind) {
+    struct Case {
+        DataSpecification* spec;
+        const char* call;
+    };
+    const Case cases[] = {
+        {SpecificationForBase<ByteString>::get(), "bytes(ab)"},
+        {SpecificationForBase<Utf8String>::get(), "utf8(ab)"},
+        {SpecificationForBase<Utf16String>::get(), "utf16(2)"},
+        {SpecificationForBase<Utf32String>::get(), "utf32(2)"},
+    };
+    for (const Case& c : cases) {
+        Variable value;
+        Access::setVariable(value, nullptr, nullptr, TransientDataStore::instance().createAdaptor(c.spec));
+        ASSERT_TRUE(value.specification() != nullptr);
+        if (c.spec == SpecificationForBase<ByteString>::get()) Access::get<ByteString>(value).set("ab");
+        if (c.spec == SpecificationForBase<Utf8String>::get()) Access::get<Utf8String>(value).set("ab");
+        if (c.spec == SpecificationForBase<Utf16String>::get()) Access::get<Utf16String>(value).set(u"ab");
+        if (c.spec == SpecificationForBase<Utf32String>::get()) Access::get<Utf32String>(value).set(U"ab");
+        RecordingVisitor visitor;
+        value.accept(visitor);
+        EXPECT_EQ(visitor.calls, (std::vector<std::string>{c.call}));
+    }
 }
 
 }  // namespace

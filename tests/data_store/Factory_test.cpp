@@ -149,23 +149,6 @@ TEST(Factory, CollectionsAreMadeInTheTransientStoreWithTheirSpecification) {
         EXPECT_EQ(made->adaptor()->dataStoreAdaptor(), vela::data_store::DataStoreAdaptor::transientDataStore());
 }
 
-TEST(Factory, StringsEdgesAndWalksSayTheyAreNotAvailableYet) {
-    struct Case {
-        std::function<void()> make;
-        const char* message;
-    };
-    const Case cases[] = {
-        {[] { details::createByteString(); }, "createByteString: transient strings are not available yet."},
-        {[] { details::createUtf8String(); }, "createUtf8String: transient strings are not available yet."},
-        {[] { details::createUtf16String(); }, "createUtf16String: transient strings are not available yet."},
-        {[] { details::createUtf32String(); }, "createUtf32String: transient strings are not available yet."},
-        {[] { details::createWalk(); }, "createWalk: transient walks are not available yet."},
-        {[] { details::createEdge(Object(), vela::data::Attribute(), Object(), Object()); },
-         "createEdge: transient edges are not available yet."},
-    };
-    for (const Case& c : cases) expectReport(c.make, 36, c.message);
-}
-
 // A store that answers the lookups by identifier with adaptors and
 // identifiers of its own, and remembers what it was asked.
 class AnsweringStore : public CountingStore {

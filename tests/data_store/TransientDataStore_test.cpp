@@ -170,19 +170,6 @@ TEST(TransientDataStore, FactoryRefusesANullSpecification) {
     expectReport([] { store().createAdaptor(nullptr); }, 42, "NULL data specification.");
 }
 
-TEST(TransientDataStore, FactorySaysWhichValueKindsItCannotMakeYet) {
-    struct Case {
-        DataSpecification* spec;
-        const char* message;
-    };
-    const Case cases[] = {
-        {SpecificationForBase<vela::data::Utf8String>::get(), "createAdaptor: transient strings are not available yet."},
-        {SpecificationForLogicalType<262144>::get(), "createAdaptor: transient edges are not available yet."},
-        {SpecificationForLogicalType<524288>::get(), "createAdaptor: transient walks are not available yet."},
-    };
-    for (const Case& c : cases) expectReport([&] { store().createAdaptor(c.spec); }, 36, c.message);
-}
-
 TEST(TransientDataStore, FactoryMakesANullReferenceOfTheSpecification) {
     const vela::data::Reference reference(
         dynamic_cast<vela::data_adaptor::Reference*>(store().createAdaptor(SpecificationForLogicalType<4096>::get())));

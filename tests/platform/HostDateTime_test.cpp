@@ -154,6 +154,13 @@ TEST(HostCalendar, OutOfRangeFieldsAndResultsRaiseAndNeverWrap) {
         {"interval before the first", [] { kaDateTime(1, 1, 1) - kaInterval::fromTicks(1); }, OutOfRange,
          "Value -1 of date-time ticks is out of the range 0 to 3155378975999999999."},
         {"huge amount", [] { kaDateTime(2000, 1, 1).addDays(1e300); }, OutOfRange, nullptr},
+        // A time goes round midnight, but no further than a tick count
+        // reaches: the amount is not clamped and wrapped into any time.
+        {"huge hours on a time", [] { kaTime(1, 0, 0, kaKind::Utc).addHours(1e27); }, OutOfRange, nullptr},
+        {"huge milliseconds on a time", [] { kaTime(1, 0, 0, kaKind::Utc).addMilliseconds(1e300); }, OutOfRange,
+         nullptr},
+        {"negative huge minutes on a time", [] { kaTime(1, 0, 0, kaKind::Utc).addMinutes(-1e20); }, OutOfRange,
+         nullptr},
         {"NaN days", [] { kaDateTime(2000, 1, 1).addDays(std::nan("")); }, InvalidArgument,
          "Invalid argument days: bad amount (not a finite number)."},
         {"infinite hours", [] { kaTime(1, 0, 0, kaKind::Utc).addHours(HUGE_VAL); }, InvalidArgument,
@@ -223,6 +230,9 @@ TEST(HostCalendar, TimesGoRoundMidnightKeepingTheKind) {
     EXPECT_EQ(late.addHours(2).kind(), kaKind::Local);
     EXPECT_EQ(kaTime(0, 30, 0, kaKind::Utc).addMinutes(-90), kaTime(23, 0, 0, kaKind::Utc));
     EXPECT_EQ(late.addHours(49), kaTime(0, 0, 0, kaKind::Local));
+    // As many days as a tick count reaches still go round midnight.
+    const double wholeDaysOfHours = 24.0 * 1000000000.0;  // 10^9 days, within 64-bit ticks
+    EXPECT_EQ(late.addHours(wholeDaysOfHours), late);
     EXPECT_EQ(late.addTicks(-(long long)kaTime::TicksPerDay * 3), late);
     EXPECT_EQ(late + kaInterval(1, 1, 0, 0), kaTime(0, 0, 0, kaKind::Local));
     EXPECT_EQ(kaTime(1, 0, 0, kaKind::Utc) - kaInterval(2, 0, 0), kaTime(23, 0, 0, kaKind::Utc));

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <boost/intrusive_ptr.hpp>
+
 #include "data_store/StoreTestSupport.h"
 #include "plugins/persistent_data_store/PersistentObjectTable.h"
 
@@ -10,14 +12,18 @@ using vela::persistent_data_store::PersistentObjectTable;
 
 namespace {
 
+// The table hands out only objects that somebody holds: each fake is held.
+using Held = boost::intrusive_ptr<FakeObject>;
+Held held() { return Held(new FakeObject()); }
+
 TEST(PersistentObjectTable, NumbersObjectsFromOneInTheOrderTheyArrive) {
     PersistentObjectTable table;
-    FakeObject first, second;
-    EXPECT_EQ(table.add(&first, "a.B").toString(), "#0-0-0-1");
-    EXPECT_EQ(table.add(&second, "a.B").toString(), "#0-0-0-2");
-    EXPECT_EQ(table.find(kaId(0, 0, 0, 1)), &first);
-    EXPECT_EQ(table.find(kaId(0, 0, 0, 2)), &second);
-    EXPECT_EQ(table.identifierOf(&second), kaId(0, 0, 0, 2));
+    const Held first = held(), second = held();
+    EXPECT_EQ(table.add(first.get(), "a.B").toString(), "#0-0-0-1");
+    EXPECT_EQ(table.add(second.get(), "a.B").toString(), "#0-0-0-2");
+    EXPECT_EQ(table.find(kaId(0, 0, 0, 1)).get(), first.get());
+    EXPECT_EQ(table.find(kaId(0, 0, 0, 2)).get(), second.get());
+    EXPECT_EQ(table.identifierOf(second.get()), kaId(0, 0, 0, 2));
 }
 
 TEST(PersistentObjectTable, ObjectEnteredTwiceKeepsItsIdentifier) {
@@ -30,13 +36,13 @@ TEST(PersistentObjectTable, ObjectEnteredTwiceKeepsItsIdentifier) {
 
 TEST(PersistentObjectTable, RemovedObjectIsForgottenAndItsIdentifierNotGivenAgain) {
     PersistentObjectTable table;
-    FakeObject first, second;
-    const kaId id = table.add(&first, "a.B");
-    EXPECT_TRUE(table.remove(&first));
-    EXPECT_FALSE(table.remove(&first));
+    const Held first = held(), second = held();
+    const kaId id = table.add(first.get(), "a.B");
+    EXPECT_TRUE(table.remove(first.get()));
+    EXPECT_FALSE(table.remove(first.get()));
     EXPECT_EQ(table.find(id), nullptr);
-    EXPECT_TRUE(table.identifierOf(&first).isNull());
-    EXPECT_EQ(table.add(&second, "a.B").toString(), "#0-0-0-2");
+    EXPECT_TRUE(table.identifierOf(first.get()).isNull());
+    EXPECT_EQ(table.add(second.get(), "a.B").toString(), "#0-0-0-2");
 }
 
 TEST(PersistentObjectTable, UnknownObjectsAndIdentifiersFindNothing) {
@@ -57,6 +63,35 @@ TEST(PersistentObjectTable, ScanByClassGivesThatClassesObjectsInArrivalOrder) {
     EXPECT_EQ(table.identifiersOfClass("a.A"), (std::vector<kaId>{first, second}));
     EXPECT_EQ(table.identifiersOfClass("a.B").size(), 1u);
     EXPECT_TRUE(table.identifiersOfClass("a.a").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// An object whose last reference has gone is being destroyed: a look-up must
+// not revive it (its destruction would go on under the new holder), and the
+// releasing thread destroys it only when it is still unreferenced.
+TEST(PersistentObjectTable, AnUnreferencedObjectIsGoneAndRetiredOnlyWhileUnreferenced) {
+    PersistentObjectTable table;
+    FakeObject dying;  // count zero, as between its last release and its destruction
+    const kaId id = table.add(&dying, "a.B");
+    EXPECT_EQ(table.find(id), nullptr);
+    EXPECT_EQ(dying.referenceCount(), 0);
+
+    const Held alive = held();
+    const kaId aliveId = table.add(alive.get(), "a.B");
+    {
+        const boost::intrusive_ptr<vela::data_adaptor::Object> found = table.find(aliveId);
+        EXPECT_EQ(found.get(), alive.get());
+        EXPECT_EQ(alive->referenceCount(), 2);
+        EXPECT_FALSE(table.retire(alive.get()));  // still held: not to be destroyed
+    }
+    EXPECT_EQ(table.find(aliveId).get(), alive.get());
+
+    EXPECT_TRUE(table.retire(&dying));
+    EXPECT_TRUE(table.identifierOf(&dying).isNull());
+    EXPECT_EQ(table.find(id), nullptr);
 }
 
 }  // namespace

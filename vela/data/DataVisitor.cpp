@@ -1,6 +1,7 @@
 #include "vela/data/DataVisitor.h"
 
 #include "vela/data/Variable.h"
+#include "vela/data/accessors/Edge.h"
 #include "vela/schema_provider/Attribute.h"
 
 namespace vela {
@@ -88,9 +89,7 @@ bool DataVisitor::visitMiddle(const Object&, const Attribute& attribute, const V
 }
 
 bool DataVisitor::visitMiddle(const Walk&, const Edge& edge) {
-    // Edges are walked by the Edge handle, which comes with walks; until it
-    // exists no walk can hand one over.
-    (void)edge;
+    const_cast<Edge&>(edge).accept(*this);
     return true;
 }
 

@@ -138,11 +138,19 @@ struct DateTimeLayout<DateTimeOffset> {
     }
 
 private:
+    // The record keeps the reading and its offset, so the value reads back
+    // as the same instant.
     static DateTimeOffset fromTimestamp(const void* address) {
-        return DateTimeOffset(readRecord<DateTime, d_Timestamp>(address), Interval());
+        const d_Timestamp record = loadRaw<d_Timestamp>(address);
+        const DateTime reading(record);
+        if (reading.isNull()) return empty();
+        return DateTimeOffset(reading.ticks(), record.offsetMinutes);
     }
     static void toTimestamp(void* address, const DateTimeOffset& value) {
-        writeRecord<DateTime, d_Timestamp>(address, DateTime(value.host().dateTime()));
+        d_Timestamp record{};
+        DateTime(value.host().dateTime()).convert(record);
+        record.offsetMinutes = static_cast<short>(value.offsetMinutes());
+        storeRaw(address, record);
     }
 };
 

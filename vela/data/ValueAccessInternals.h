@@ -354,14 +354,24 @@ struct details::ValueAccess::Internals {
     }
 
     // The write into the Variable's own layout, whether it is bound or not.
+    // A write that raises events is first converted aside and the object
+    // opened, so that a refused write (out of range, deleted or read-only
+    // object) raises no event at all and changes nothing.
     template <class Store>
     static void writeInPlace(Variable& variable, Store&& store) {
-        const bool notify = raisesEvents(variable);
-        if (notify) variable.onAttributeValueChanging();
+        if (!raisesEvents(variable)) {
+            void* address = variable.data(true);
+            if (address == nullptr) report(DataError::MissingValue, "value address");
+            store(address, *variable.specification_);
+            return;
+        }
+        alignas(16) unsigned char converted[sizeof variable.inlineValue_] = {};
+        store(converted, *variable.specification_);
         void* address = variable.data(true);
         if (address == nullptr) report(DataError::MissingValue, "value address");
+        variable.onAttributeValueChanging();
         store(address, *variable.specification_);
-        if (notify) variable.onAttributeValueChanged();
+        variable.onAttributeValueChanged();
     }
 
     [[noreturn]] static void reportIncompatible(const Variable& variable, const DataSpecification* expected) {

@@ -13,20 +13,28 @@
 #include "vela/data/ValueAccess.h"
 #include "vela/data/ValueAccessInternals.h"
 #include "vela/data/ValueAccessNativeType.h"
+#include "vela/data/accessors/Edge.h"
 #include "vela/data/accessors/List.h"
 #include "vela/data/accessors/Map.h"
 #include "vela/data/accessors/Object.h"
 #include "vela/data/accessors/Reference.h"
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data/accessors/Set.h"
+#include "vela/data/accessors/Walk.h"
 #include "vela/data/events/ObjectEventBroadcaster.h"
+#include "vela/data/strings/ByteString.h"
+#include "vela/data/strings/Utf16String.h"
+#include "vela/data/strings/Utf32String.h"
+#include "vela/data/strings/Utf8String.h"
 #include "vela/data_adaptor/Attribute.h"
 #include "vela/data_adaptor/Class.h"
 #include "vela/data_adaptor/Collection.h"
+#include "vela/data_adaptor/Edge.h"
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_adaptor/Reference.h"
 #include "vela/data_adaptor/Sequence.h"
 #include "vela/data_adaptor/String.h"
+#include "vela/data_adaptor/Walk.h"
 #include "vela/data_store/DataStoreAdaptor.h"
 #include "vela/schema_provider/Attribute.h"
 #include "vela/schema_provider/Class.h"
@@ -39,14 +47,6 @@ using details::ValueAccess;
 using State = details::ValueAccess::Internals;
 
 namespace {
-
-// Values of the kinds whose handles, wrappers or serializers come with later
-// parts of the library are refused with one clear message.
-[[noreturn]] void reportNotAvailable(const char* what, LogicalType::type type, const char* argument) {
-    char text[200];
-    std::snprintf(text, sizeof text, "%s of %s values is not available yet", what, LogicalType::toString(type));
-    report(DataError::InvalidArgument, text, argument);
-}
 
 bool isTransientStore(const data_adaptor::Adaptor* adaptor) {
     const data_store::DataStoreAdaptor* store = adaptor ? adaptor->dataStoreAdaptor() : nullptr;
@@ -278,9 +278,15 @@ void Variable::setToDefault() {
         }
     }
     switch (type) {
-        case LogicalType::String:
+        case LogicalType::String: {
             if (adaptor_ == nullptr) report(DataError::NullAdaptor, "String");
-            reportNotAvailable("Clearing", type, "setToDefault");
+            auto* string = dynamic_cast<data_adaptor::String*>(adaptor_);
+            if (string == nullptr) reportIncompatibleValue(SpecificationForBase<String>::get());
+            // clear() raises the change events when the string belongs to
+            // an object of a store that is not transient.
+            string->clear();
+            return;
+        }
         case LogicalType::Reference: {
             if (adaptor_ == nullptr) report(DataError::NullAdaptor, "Reference");
             auto* reference = dynamic_cast<data_adaptor::Reference*>(adaptor_);
@@ -533,10 +539,22 @@ void Variable::accept(DataVisitor& visitor) {
             ValueAccess::get<Map>(*this, true).accept(visitor);
             return;
         case LogicalType::String:
+            requireAdaptorOf(adaptor_, "this");
+            switch (specification_->encoding()) {
+                case StringEncoding::Byte: ValueAccess::get<ByteString>(*this, true).accept(visitor); return;
+                case StringEncoding::Utf8: ValueAccess::get<Utf8String>(*this, true).accept(visitor); return;
+                case StringEncoding::Utf16: ValueAccess::get<Utf16String>(*this, true).accept(visitor); return;
+                case StringEncoding::Utf32: ValueAccess::get<Utf32String>(*this, true).accept(visitor); return;
+                default: return;  // no string kind: nothing to hand over
+            }
         case LogicalType::Edge:
+            requireAdaptorOf(adaptor_, "this");
+            ValueAccess::get<Edge>(*this, true).accept(visitor);
+            return;
         case LogicalType::Walk:
             requireAdaptorOf(adaptor_, "this");
-            reportNotAvailable("Visiting", type, "visitor");
+            ValueAccess::get<Walk>(*this, true).accept(visitor);
+            return;
         default: return;  // a category: nothing to hand over
     }
 }

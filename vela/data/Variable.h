@@ -125,9 +125,8 @@ public:
     // and DataError::NullAdaptor when a non-Basic Variable has no adaptor
     // ("Collection" for collections, else the kind's name), and
     // DataError::InvalidArgument for a layout that can hold no value. Clearing
-    // a reference of a store that is not transient raises the attribute
-    // change events. Strings report DataError::InvalidArgument: clearing them
-    // is not available yet.
+    // a reference or a string of a store that is not transient raises the
+    // attribute change events.
     void setToDefault();
 
     // Negative, zero or positive as this value orders before, equal to or
@@ -155,11 +154,10 @@ public:
     // Hands the value to the visitor operation that matches its logical type;
     // an empty Variable calls visitNull(), a layout without a native type (a
     // category, an odd width) calls nothing. References, objects, lists,
-    // sets, maps, sequences, properties, attributes and classes are visited
-    // through their handles' accept. Reports DataError::NullAdaptor with
-    // "this" when a non-Basic Variable has a specification but no adaptor,
-    // and DataError::InvalidArgument for strings, edges and walks, whose walk
-    // is not available yet.
+    // sets, maps, sequences, edges, walks, properties, attributes, classes
+    // and strings (by their encoding's kind) are visited through their
+    // handles' accept. Reports DataError::NullAdaptor with "this" when a
+    // non-Basic Variable has a specification but no adaptor.
     virtual void accept(DataVisitor& visitor);
 
     // Write the value as JSON or as an NQ literal. The flags form a word

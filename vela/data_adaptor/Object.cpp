@@ -6,12 +6,17 @@
 #include "vela/data/DataSpecification.h"
 #include "vela/data/LogicalType.h"
 #include "vela/data/Variable.h"
+#include "vela/data/accessors/Object.h"
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data/events/ObjectEventBroadcaster.h"
 #include "vela/data_adaptor/Class.h"
 #include "vela/data_adaptor/ObjectSequence.h"
 #include "vela/data_adaptor/Reference.h"
 #include "vela/data_adaptor/SchemaOrdering.h"
+#include "vela/edge_provider/EdgeProviderManagerBase.h"
+#include "vela/edge_provider/EdgeProviders.h"
+#include "vela/schema_provider/Attribute.h"
+#include "vela/schema_provider/Class.h"
 
 namespace vela {
 namespace data_adaptor {
@@ -96,8 +101,13 @@ void Object::setEqualTo(const Adaptor& other) {
 
 Sequence* Object::values() { return new ObjectSequence(this); }
 
-Sequence* Object::edges(Attribute*, Class*, Class*, bool) {
-    data::report(data::DataError::InvalidArgument, "edges", "edge providers are not available yet");
+Sequence* Object::edges(Attribute* attribute, Class* firstClass, Class* secondClass, bool flag) {
+    edge_provider::EdgeProviderManagerBase& manager = edge_provider::details::edgeProviderManager();
+    data::Object self(this);
+    data::Attribute through(attribute);
+    data::Class first(firstClass);
+    data::Class second(secondClass);
+    return manager.edges(self, through, first, second, flag);
 }
 
 void Object::onObjectDelete(Object* object) { data::ObjectEventBroadcaster::onObjectDelete(object); }

@@ -77,9 +77,10 @@ public:
     // DataError::NullAdaptor with "Class".
     Sequence* values();
 
-    // The edges of this object that the edge providers know for the three
-    // arguments. The edge providers are not part of this library yet: this
-    // reports DataError::InvalidArgument.
+    // A new sequence of the edges of this object that the edge providers
+    // know for the three arguments, which the edge provider plug-in reads
+    // (it is loaded on first use); no reference for the caller. When the
+    // plug-in cannot be loaded, reports DataError::UnableToLoadEdgeProvider.
     Sequence* edges(Attribute* attribute, Class* firstClass, Class* secondClass, bool flag);
 
 protected:

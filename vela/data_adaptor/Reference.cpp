@@ -84,11 +84,15 @@ void Reference::setEqualTo(const Adaptor& other) {
     const data_store::DataStoreAdaptor* issuer = reference->originatingDataStoreAdaptor();
     if (issuer == nullptr) issuer = reference->dataStoreAdaptor();
     const std::uint64_t life = reference->targetLife();
-    set(storeId, identifierValue);
+    // The issuer and the life are part of the new value: a listener that
+    // resolves the reference on "changed" must find the new target.
+    ChangeEvents events(this, raisesChangeEvents());
+    setValue(storeId, identifierValue);
     originatingDataStore_ = issuer;
     // Without the life, a copy of a reference whose object has gone could
     // find a newer object at the same identifier.
     targetLife_ = life;
+    events.changed();
 }
 
 bool Reference::raisesChangeEvents() const {

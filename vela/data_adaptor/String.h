@@ -60,6 +60,11 @@ public:
     virtual int compare(char16_t character) const = 0;
     virtual int compare(char character) const = 0;
 
+    // Makes the contents empty (clearImpl), raising the attribute change
+    // events around it when the string belongs to a store that is not
+    // transient.
+    void clear();
+
 protected:
     friend class data::String;
 
@@ -67,6 +72,10 @@ protected:
 
     // Makes the contents empty.
     virtual void clearImpl() = 0;
+
+    // Whether changing this string raises the change events: it belongs to
+    // a store, and that store is not transient.
+    bool raisesChangeEvents() const;
 };
 
 }  // namespace data_adaptor

@@ -1,5 +1,13 @@
 #include "vela/data_adaptor/Utf8String.h"
 
+#include <type_traits>
+
+#include "vela/data/DataError.h"
+#include "vela/data/strings/StringCodec.h"
+#include "vela/data_adaptor/StringSequence.h"
+#include "vela/data_adaptor/detail/StringAssignment.h"
+#include "vela/data_adaptor/detail/StringOperations.h"
+
 namespace vela {
 namespace data_adaptor {
 
@@ -9,6 +17,108 @@ Utf8String::Utf8String(data::DataSpecification* specification, const data_store:
 Utf8String::~Utf8String() = default;
 
 const char* Utf8String::typeName() const { return "vela::data_adaptor::Utf8String"; }
+
+namespace {
+
+// The checks of a change through UTF-16 text, made before it is announced.
+void requireUtf16(const Utf8String& string, const wchar_t* text, bool appending) {
+    const data::codec::Measure measure = data::codec::measureUtf16(text, false);
+    if (!measure.valid) data::codec::throwInvalidUtf16();
+    detail::requireRoom(string, measure.targetUnits, appending);
+}
+
+// The one code point of a UTF-8 text that holds exactly one, or false.
+bool singleCodePoint(const char* text, char32_t& codePoint) {
+    if (text == nullptr || text[0] == 0) return false;
+    const int length = data::codec::utf8Decode(text, codePoint);
+    return length > 0 && text[length] == 0;
+}
+
+}  // namespace
+
+void Utf8String::set(const char* text) {
+    const bool raise = raisesChangeEvents();
+    if (raise && text != nullptr) detail::requireRoom(*this, detail::unitsOf(text), false);
+    detail::StringChangeEvents events(this, raise);
+    setImpl(text);
+    events.changed();
+}
+
+void Utf8String::set(const wchar_t* text) {
+    const bool raise = raisesChangeEvents();
+    if (raise && text != nullptr) requireUtf16(*this, text, false);
+    detail::StringChangeEvents events(this, raise);
+    setImpl(text);
+    events.changed();
+}
+
+void Utf8String::append(const char* text) {
+    if (text == nullptr) return;
+    const bool raise = raisesChangeEvents();
+    if (raise) detail::requireRoom(*this, detail::unitsOf(text), true);
+    detail::StringChangeEvents events(this, raise);
+    appendImpl(text);
+    events.changed();
+}
+
+void Utf8String::append(const wchar_t* text) {
+    if (text == nullptr) return;
+    const bool raise = raisesChangeEvents();
+    if (raise) requireUtf16(*this, text, true);
+    detail::StringChangeEvents events(this, raise);
+    appendImpl(text);
+    events.changed();
+}
+
+int Utf8String::compare(const Adaptor& other) const {
+    const String& string = detail::requireString(other, *this);
+    const data::StringEncoding::type encoding = detail::encodingOf(string);
+    if (encoding == data::StringEncoding::Utf8) {
+        if (const auto* utf8 = dynamic_cast<const Utf8String*>(&string))
+            return detail::compareUnits<signed char>(getImpl(), utf8->getImpl());
+    } else if (encoding == data::StringEncoding::Byte) {
+        if (const auto* bytes = dynamic_cast<const ByteString*>(&string))
+            return detail::compareUnits<signed char>(getImpl(), bytes->getImpl());
+    }
+    return detail::compareCharacters(*this, string);
+}
+
+int Utf8String::compare(char character) const {
+    return compare(static_cast<char16_t>(static_cast<short>(static_cast<signed char>(character))));
+}
+
+int Utf8String::compare(char16_t character) const { return compare(static_cast<char32_t>(character)); }
+
+int Utf8String::compare(char32_t character) const {
+    if (isNull()) return -1;
+    // A string of exactly one character compares as that code point, also
+    // one above 0xFFFF; any longer (or empty) string orders after.
+    char32_t codePoint = 0;
+    if (singleCodePoint(getImpl(), codePoint))
+        return static_cast<int>(codePoint) - static_cast<int>(character);
+    if (character <= 0xFFFF) return 1;
+    return size() >= 2 ? 1 : -1;
+}
+
+void Utf8String::setEqualTo(const Adaptor& other) {
+    const String& string = detail::requireString(other, *this);
+    const data::StringEncoding::type encoding = detail::encodingOf(string);
+    if (!detail::isStringEncoding(encoding)) return;
+    if (encoding == data::StringEncoding::Utf8) {
+        set(detail::handleOn<Utf8String, data::Utf8String>(string, *this).adaptor()->getImpl());
+        return;
+    }
+    const auto converted = detail::convertByEncoding<data::Utf8String>(string, *this, [](auto source) {
+        if constexpr (std::is_same<decltype(source), data::Utf8String>::value)
+            return source;
+        else
+            return data::convertToUtf8String(source);
+    });
+    if (!converted) data::report(data::DataError::NullAdaptor, "Utf8String");
+    set(converted.get());
+}
+
+Sequence* Utf8String::characters() { return new StringSequence<Utf8String>(this); }
 
 }  // namespace data_adaptor
 }  // namespace vela

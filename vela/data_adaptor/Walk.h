@@ -1,7 +1,8 @@
 // The adaptor interface of walks: paths made of edges, in order.
 //
 // A walk grows by appending only. Every walk has the standard Walk
-// specification. Any two walks compare equal.
+// specification. Any two walks compare equal. Copying a walk into another
+// appends: the edges already there stay, those of the source follow them.
 #pragma once
 
 #include "vela/data_adaptor/Adaptor.h"
@@ -18,6 +19,14 @@ public:
 
     // 0 for any two walks.
     int compare(const Adaptor& other) const override;
+
+    // Appends `other`'s edges, in order, after the edges this walk already
+    // has; the edges are shared, not copied. The edges are taken as they are
+    // when the call begins, so a walk copied into itself doubles and the
+    // call ends. A value that is not a walk reports
+    // DataError::IncompatibleValue; an empty edge in `other`'s sequence
+    // DataError::NullAdaptor with "Edge".
+    void setEqualTo(const Adaptor& other) override;
 
     // The number of edges.
     virtual unsigned long long length() const = 0;

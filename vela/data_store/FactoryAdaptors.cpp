@@ -3,18 +3,24 @@
 #include "vela/data/DataError.h"
 #include "vela/data/DataSpecification.h"
 #include "vela/data/LogicalType.h"
+#include "vela/data/StandardSpecifications.h"
 #include "vela/data/accessors/Object.h"
 #include "vela/data/events/ObjectEventBroadcaster.h"
+#include "vela/data_adaptor/ByteString.h"
 #include "vela/data_adaptor/List.h"
 #include "vela/data_adaptor/Map.h"
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_adaptor/Set.h"
+#include "vela/data_adaptor/Utf16String.h"
+#include "vela/data_adaptor/Utf32String.h"
+#include "vela/data_adaptor/Utf8String.h"
 #include "vela/data_store/DataStoreAdaptor.h"
 #include "vela/data_store/DataStoreRegistry.h"
-#include "vela/data_store/Unavailable.h"
 #include "vela/data_store/transient/TransientCollectionFactory.h"
 #include "vela/data_store/transient/TransientDataStore.h"
+#include "vela/data_store/transient/TransientEdge.h"
 #include "vela/data_store/transient/TransientObject.h"
+#include "vela/data_store/transient/TransientWalk.h"
 #include "vela/schema_provider/Class.h"
 #include "vela/schema_provider/LookupClass.h"
 
@@ -122,19 +128,32 @@ data_adaptor::Map* createMap(data::DataSpecification* spec) {
     return newCollection<data_adaptor::Map>(spec);
 }
 
-data_adaptor::Walk* createWalk() { reportUnavailable("createWalk", "transient walks"); }
+data_adaptor::Walk* createWalk() { return new transient::TransientWalk(DataStoreAdaptor::transientDataStore()); }
 
-data_adaptor::Edge* createEdge(const data::Object&, const data::Attribute&, const data::Object&, const data::Object&) {
-    reportUnavailable("createEdge", "transient edges");
+data_adaptor::Edge* createEdge(const data::Object& from, const data::Attribute& attribute, const data::Object& edgeData,
+                               const data::Object& to) {
+    return new transient::TransientEdge(DataStoreAdaptor::transientDataStore(), from, attribute, edgeData, to);
 }
 
-data_adaptor::ByteString* createByteString() { reportUnavailable("createByteString", "transient strings"); }
+data_adaptor::ByteString* createByteString() {
+    return static_cast<data_adaptor::ByteString*>(
+        transient::TransientDataStore::instance().createAdaptor(data::SpecificationForBase<data::ByteString>::get()));
+}
 
-data_adaptor::Utf8String* createUtf8String() { reportUnavailable("createUtf8String", "transient strings"); }
+data_adaptor::Utf8String* createUtf8String() {
+    return static_cast<data_adaptor::Utf8String*>(
+        transient::TransientDataStore::instance().createAdaptor(data::SpecificationForBase<data::Utf8String>::get()));
+}
 
-data_adaptor::Utf16String* createUtf16String() { reportUnavailable("createUtf16String", "transient strings"); }
+data_adaptor::Utf16String* createUtf16String() {
+    return static_cast<data_adaptor::Utf16String*>(
+        transient::TransientDataStore::instance().createAdaptor(data::SpecificationForBase<data::Utf16String>::get()));
+}
 
-data_adaptor::Utf32String* createUtf32String() { reportUnavailable("createUtf32String", "transient strings"); }
+data_adaptor::Utf32String* createUtf32String() {
+    return static_cast<data_adaptor::Utf32String*>(
+        transient::TransientDataStore::instance().createAdaptor(data::SpecificationForBase<data::Utf32String>::get()));
+}
 
 data_adaptor::Object* objectFor(const kaId& id, bool flag) { return persistentDataStore().objectFor(id, flag); }
 

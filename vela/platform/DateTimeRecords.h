@@ -31,14 +31,20 @@ struct d_Time {
     int microsecond;  // 0..999999, kept to 100 microseconds
 };
 
+// The clock reading and, for a date-time with offset, the offset from UTC
+// that the reading was taken in (0 for a plain date-time), so that a
+// date-time with offset stored in this record reads back as the same
+// instant. The calendar and clock fields are narrow so that the offset fits
+// the 16 bytes of a value.
 struct d_Timestamp {
     short year;
-    short month;
-    short day;
-    short hour;
-    short minute;
-    short second;
-    int nanosecond;  // 0..999999999, kept to 100 nanoseconds
+    signed char month;
+    signed char day;
+    signed char hour;
+    signed char minute;
+    signed char second;
+    short offsetMinutes;  // whole minutes east of UTC, -1080..1080
+    int nanosecond;       // 0..999999999, kept to 100 nanoseconds
 };
 
 // Every part carries the sign of the whole interval, as the host interval's

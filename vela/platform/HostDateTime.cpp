@@ -183,11 +183,11 @@ void kaDateTime::convert(d_Timestamp& record) const {
     const calendar::CivilDate civil = calendar::civilDateOf(t / TicksPerDay);
     record = d_Timestamp{};
     record.year = short(civil.year);
-    record.month = short(civil.month);
-    record.day = short(civil.day);
-    record.hour = short(hour());
-    record.minute = short(minute());
-    record.second = short(second());
+    record.month = static_cast<signed char>(civil.month);
+    record.day = static_cast<signed char>(civil.day);
+    record.hour = static_cast<signed char>(hour());
+    record.minute = static_cast<signed char>(minute());
+    record.second = static_cast<signed char>(second());
     record.nanosecond = int(t % kaInterval::TicksPerSecond * 100);
 }
 

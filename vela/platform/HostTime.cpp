@@ -1,5 +1,7 @@
 #include "vela/platform/HostTime.h"
 
+#include <limits>
+
 #include "vela/platform/detail/CivilCalendar.h"
 #include "vela/platform/detail/TickArithmetic.h"
 
@@ -18,7 +20,15 @@ unsigned clockTicks(int hour, int minute, int second, int millisecond) {
            unsigned(second) * kaTime::TicksPerSecond + unsigned(millisecond) * kaTime::TicksPerMillisecond;
 }
 
-long long wrappedDelta(calendar::WideTicks delta) { return (long long)(delta % kaTime::TicksPerDay); }
+// An amount goes round midnight as often as it needs, but only as far as a
+// tick count (a signed 64-bit number, as addTicks takes) reaches: beyond it
+// the amount raises the range error rather than wrapping an arbitrary,
+// clamped number of ticks.
+long long wrappedDelta(calendar::WideTicks delta) {
+    const long long ticks = calendar::checkedTicks(delta, std::numeric_limits<long long>::min(),
+                                                   std::numeric_limits<long long>::max(), "time ticks");
+    return ticks % (long long)kaTime::TicksPerDay;
+}
 
 }  // namespace
 

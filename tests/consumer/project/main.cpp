@@ -42,6 +42,21 @@ int main() {
         const kaId id = oidFor(object);
         if (id.isNull() || objectFor(id, true).compare(object) != 0) return fail("identifier does not resolve");
         std::cout << "consumer ok: " << counter.name() << " object " << id.toString() << " in the persistent store\n";
+
+        // So is the edge provider, which follows the reference of one node
+        // to the next.
+        auto toNode = DataSpecificationBuilder<4096>().setReferencedClass("consumer.Node").build(
+            DataSpecificationLevel::Access);
+        Class node = ClassBuilder("consumer.Node").addAttribute("next", toNode).build();
+        vela::schema_provider::SchemaProvider::transientProvider()->activateClass(node);
+        Object first = createTransientObject(node);
+        Object second = createTransientObject(node);
+        details::ValueAccess::get<Reference>(first.attributeValue("next")).set(second, true);
+        Sequence edges = first.edges(node.lookupAttribute("next"), Class(), Class(), false);
+        if (!edges.next()) return fail("no edge from the first node");
+        const Edge edge = details::ValueAccess::get<Edge>(edges.current());
+        if (edge.to().compare(second) != 0 || edges.next()) return fail("unexpected edges");
+        std::cout << "consumer ok: edge \"" << edge.label().get() << "\" from the edge provider plug-in\n";
     } catch (const vela::error::Exception& e) {
         return fail(e.what());
     }

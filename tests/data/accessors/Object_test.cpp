@@ -96,9 +96,10 @@ TEST_F(ObjectHandle, AnswersItsClassNumberAndIdentifier) {
     EXPECT_TRUE(object.propertyValue("absent").isNull());
 }
 
-TEST_F(ObjectHandle, EdgesNeedTheEdgeProviders) {
-    EXPECT_EQ(raised([&] { object.edges(Attribute(), Class(), Class(), false); }),
-              "36: edges: edge providers are not available yet.");
+// The edges themselves are the edge provider's (tests/edge_provider); the
+// handle passes an empty attribute on, and the provider refuses it.
+TEST_F(ObjectHandle, EdgesAskTheEdgeProvider) {
+    EXPECT_EQ(raised([&] { object.edges(Attribute(), Class(), Class(), false); }), "29: NULL Attribute component.");
 }
 
 TEST_F(ObjectHandle, DeletingEmptiesThisHandleOnly) {

@@ -79,7 +79,9 @@ public:
     Sequence values();
 
     // The edges of this object that the edge providers know for the
-    // arguments; not available yet (DataError::InvalidArgument).
+    // arguments, as a sequence of Edge values. The edge provider plug-in
+    // reads the arguments and is loaded on first use; when it cannot be,
+    // reports DataError::UnableToLoadEdgeProvider.
     Sequence edges(Attribute attribute, Class firstClass, Class secondClass, bool flag);
 
     // Announces the deletion to the object listeners, deletes the object in

@@ -14,11 +14,13 @@
 #include "vela/data/accessors/Object.h"
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_adaptor/Reference.h"
-#include "vela/data_store/Unavailable.h"
 #include "vela/data_store/transient/LiveTransientObjects.h"
 #include "vela/data_store/transient/TransientCollectionFactory.h"
+#include "vela/data_store/transient/TransientEdge.h"
 #include "vela/data_store/transient/TransientObject.h"
 #include "vela/data_store/transient/TransientReference.h"
+#include "vela/data_store/transient/TransientString.h"
+#include "vela/data_store/transient/TransientWalk.h"
 #include "vela/schema_provider/Class.h"
 
 namespace vela {
@@ -120,9 +122,9 @@ data_adaptor::Adaptor* TransientDataStore::createAdaptor(data::DataSpecification
         case LogicalType::Map:
         case LogicalType::Set:
         case LogicalType::List: return details::createTransientCollection(spec);
-        case LogicalType::Edge: reportUnavailable("createAdaptor", "transient edges");
-        case LogicalType::Walk: reportUnavailable("createAdaptor", "transient walks");
-        case LogicalType::String: reportUnavailable("createAdaptor", "transient strings");
+        case LogicalType::Edge: return new TransientEdge(this);
+        case LogicalType::Walk: return new TransientWalk(this);
+        case LogicalType::String: return createTransientString(spec, this);
         case LogicalType::Reference: return new TransientReference(spec, this);
         case LogicalType::Object: return new TransientObject(spec, this);
         default: return nullptr;

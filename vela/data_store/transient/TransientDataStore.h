@@ -69,12 +69,13 @@ public:
 
     // A new, empty value of `spec` in this store, without a reference for
     // the caller: an empty list, set or map, a null reference, a fresh
-    // object. Null for Basic specifications (their values are raw bytes, not
-    // adaptors) and for every type the store does not make (sequences, schema
-    // items, categories). A null `spec` reports
+    // object, a string of the specification's encoding and storage (null for
+    // an encoding or storage no string kind has), an edge without parts, an
+    // empty walk. Null for Basic specifications (their values are raw bytes,
+    // not adaptors) and for every type the store does not make (sequences,
+    // schema items, categories). A null `spec` reports
     // DataError::NullDataSpecification; the errors of the new value's
-    // constructor pass on. Strings, edges and walks are not available yet:
-    // they report DataError::InvalidArgument.
+    // constructor pass on.
     data_adaptor::Adaptor* createAdaptor(data::DataSpecification* spec) const;
 
 private:

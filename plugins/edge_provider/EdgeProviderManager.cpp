@@ -1,0 +1,148 @@
+#include "EdgeProviderManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "vela/data/DataError.h"
+#include "vela/data/accessors/Edge.h"
+#include "vela/data/accessors/Object.h"
+#include "vela/data/accessors/Sequence.h"
+#include "vela/data/accessors/Walk.h"
+#include "vela/data_adaptor/Sequence.h"
+#include "vela/data_store/EdgeFactory.h"
+#include "vela/edge_provider/EdgeCollector.h"
+
+namespace vela {
+namespace edge_provider_plugin {
+
+namespace {
+
+// Appends every edge it is given to a walk.
+class WalkCollector : public edge_provider::EdgeCollector {
+public:
+    explicit WalkCollector(data::Walk& walk) : walk_(walk) {}
+    void collect(const data::Edge& edge) override { walk_.append(edge); }
+
+private:
+    data::Walk& walk_;
+};
+
+void requireParts(const data::Class& sourceClass, const data::Attribute& attribute) {
+    if (!sourceClass) data::report(data::DataError::NullAdaptor, "Class");
+    if (!attribute) data::report(data::DataError::NullAdaptor, "Attribute");
+}
+
+// Hands out the adaptor of `sequence` without a reference, as a manager's
+// edges() does, once the handle lets go of it.
+data_adaptor::Sequence* withoutReference(data::Sequence sequence) {
+    data_adaptor::Sequence* adaptor = sequence.adaptor();
+    adaptor->addRef();
+    sequence = data::Sequence();
+    adaptor->removeRef(true);
+    return adaptor;
+}
+
+}  // namespace
+
+void EdgeProviderManager::install() {
+    // Lives as long as the process: the data layer never destroys it, and
+    // the plug-in is never unloaded.
+    static EdgeProviderManager* const manager = new EdgeProviderManager;
+    setEdgeProviderManager(manager);
+}
+
+EdgeProviderManager::EdgeProviderManager() = default;
+
+EdgeProviderManager::~EdgeProviderManager() = default;
+
+void EdgeProviderManager::registerEdgeProvider(edge_provider::EdgeProvider* provider) {
+    if (provider == nullptr) data::report(data::DataError::NullGenerator);
+    const data::Class sourceClass = provider->sourceClass();
+    const data::Attribute attribute = provider->sourceAttribute();
+    requireParts(sourceClass, attribute);
+    const std::string className = sourceClass.name();
+    const std::string attributeName = attribute.name();
+
+    std::unique_lock<std::mutex> guard(lock_);
+    for (const Registration& kept : registered_) {
+        if (kept.provider == provider) return;
+        if (kept.className == className && kept.attributeName == attributeName) {
+            guard.unlock();
+            data::report(data::DataError::DuplicateGenerator, static_cast<int>(sourceClass.classNumber()));
+        }
+    }
+    registered_.push_back({provider, className, attributeName});
+}
+
+void EdgeProviderManager::unregisterEdgeProvider(edge_provider::EdgeProvider* provider) {
+    std::lock_guard<std::mutex> guard(lock_);
+    registered_.erase(std::remove_if(registered_.begin(), registered_.end(),
+                                     [provider](const Registration& kept) { return kept.provider == provider; }),
+                      registered_.end());
+}
+
+const edge_provider::EdgeProvider& EdgeProviderManager::defaultEdgeProvider() { return default_; }
+
+void EdgeProviderManager::addDeclarative(DeclarativeEdgeProvider provider) {
+    std::lock_guard<std::mutex> guard(lock_);
+    declarative_.push_back(std::move(provider));
+}
+
+void EdgeProviderManager::addDeclarativeEdgeProvider(data::Class& sourceClass, data::Attribute& attribute,
+                                                     boost::intrusive_ptr<expression::OperatorExpression>& expression) {
+    requireParts(sourceClass, attribute);
+    if (!expression) data::report(data::DataError::InvalidArgument, "Null argument", "expression");
+    addDeclarative({sourceClass, attribute, std::string(), expression});
+}
+
+void EdgeProviderManager::addDeclarativeEdgeProvider(data::Class& sourceClass, data::Attribute& attribute,
+                                                     const char* expression) {
+    requireParts(sourceClass, attribute);
+    if (expression == nullptr) data::report(data::DataError::InvalidArgument, "Null argument", "expression");
+    addDeclarative({sourceClass, attribute, expression, nullptr});
+}
+
+const edge_provider::EdgeProvider* EdgeProviderManager::registeredFor(const data::Object& object,
+                                                                      const data::Attribute& attribute) const {
+    const std::string name = attribute.name();
+    std::vector<edge_provider::EdgeProvider*> candidates;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        for (const Registration& kept : registered_)
+            if (kept.attributeName == name) candidates.push_back(kept.provider);
+    }
+    if (candidates.empty()) return nullptr;
+    // Class questions may ask the schema providers: not under the lock.
+    const data::Class objectClass = object.getClass(true);
+    for (const edge_provider::EdgeProvider* candidate : candidates)
+        if (objectClass && objectClass.isKindOf(candidate->sourceClass())) return candidate;
+    return nullptr;
+}
+
+data_adaptor::Sequence* EdgeProviderManager::edges(data::Object& object, data::Attribute& attribute,
+                                                   data::Class& firstClass, data::Class& secondClass, bool flag) {
+    if (!object) data::report(data::DataError::NullAdaptor, "Object");
+    if (!attribute) data::report(data::DataError::NullAdaptor, "Attribute");
+    const edge_provider::EdgeProvider* provider = registeredFor(object, attribute);
+    if (provider == nullptr) provider = &default_;
+
+    data::Walk walk = data::createWalk();
+    WalkCollector collector(walk);
+    provider->collectEdges(object, attribute, firstClass, secondClass, flag, collector);
+    return withoutReference(walk.edges());
+}
+
+std::vector<edge_provider::EdgeProvider*> EdgeProviderManager::registeredProviders() const {
+    std::vector<edge_provider::EdgeProvider*> providers;
+    std::lock_guard<std::mutex> guard(lock_);
+    for (const Registration& kept : registered_) providers.push_back(kept.provider);
+    return providers;
+}
+
+std::vector<DeclarativeEdgeProvider> EdgeProviderManager::declarativeProviders() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return declarative_;
+}
+
+}  // namespace edge_provider_plugin
+}  // namespace vela

@@ -1,0 +1,396 @@
+#include "vela/data_store/transient/TransientString.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+#include <type_traits>
+
+#include "vela/data/DataError.h"
+#include "vela/data/DataSpecification.h"
+#include "vela/data/DataSpecificationFacets.h"
+#include "vela/data/LogicalType.h"
+#include "vela/data/strings/StringCodec.h"
+#include "vela/platform/Error.h"
+
+namespace vela {
+namespace data_store {
+namespace transient {
+
+namespace {
+
+// The most code units a string may reserve; more is a range error rather
+// than an allocation that cannot succeed.
+constexpr unsigned long long kMostUnits = 2147483647ULL;
+
+// The fixed storage size of a Fixed string's specification; a
+// specification without one still leaves room for the terminator.
+unsigned short fixedStorageSizeOf(const data::DataSpecification* spec) {
+    const auto* facet = spec != nullptr ? dynamic_cast<const data::StringFacet*>(spec->facet()) : nullptr;
+    const unsigned short size = facet != nullptr ? facet->fixedStorageSize() : 0;
+    return size == 0 ? 1 : size;
+}
+
+template <class Unit>
+Unit* allocateUnits(std::size_t units) {
+    if (units > kMostUnits) error::Error::outOfRange(static_cast<unsigned long long>(units), 0ULL, kMostUnits, "count");
+    Unit* buffer = new (std::nothrow) Unit[units + 1];
+    if (buffer == nullptr) {
+        const std::string detail = std::to_string(units) + " code units";
+        error::Error::overflow("Not enough memory for the string", detail.c_str());
+    }
+    return buffer;
+}
+
+template <class Unit>
+std::size_t unitsOf(const Unit* text) {
+    return std::char_traits<Unit>::length(text);
+}
+
+// Each byte widened with its sign to one wider unit.
+template <class Wide>
+void widenBytes(const char* text, std::size_t units, Wide* out) {
+    for (std::size_t i = 0; i < units; ++i)
+        out[i] = static_cast<Wide>(static_cast<typename std::make_signed<Wide>::type>(static_cast<signed char>(text[i])));
+    out[units] = 0;
+}
+
+}  // namespace
+
+template <class T, int N>
+TransientStringBase<T, N>::TransientStringBase(data::DataSpecification* spec, const DataStoreAdaptor* store)
+    : T(spec, store), contents_(nullptr), capacity_(0), version_(0xFFFFFFFFu) {
+    if (isFixed()) {
+        const unsigned short size = fixedStorageSizeOf(spec);
+        contents_ = allocateUnits<Unit>(size - 1);
+        std::memset(contents_, 0, sizeof(Unit) * size);
+        capacity_ = size;
+    }
+}
+
+template <class T, int N>
+TransientStringBase<T, N>::~TransientStringBase() {
+    delete[] contents_;
+}
+
+template <class T, int N>
+unsigned long long TransientStringBase<T, N>::size() const {
+    return contents_ != nullptr ? unitsOf(contents_) : 0;
+}
+
+template <class T, int N>
+unsigned long long TransientStringBase<T, N>::length() const {
+    if constexpr (std::is_same<T, data_adaptor::Utf8String>::value) {
+        const data::codec::Measure measure = data::codec::measureUtf8(contents_, true);
+        if (!measure.valid) data::report(data::DataError::InvalidUtf8String);
+        return measure.targetUnits;
+    } else if constexpr (std::is_same<T, data_adaptor::Utf16String>::value) {
+        const data::codec::Measure measure = data::codec::measureUtf16(contents_, true);
+        if (!measure.valid) data::report(data::DataError::InvalidUtf16String);
+        return measure.targetUnits;
+    } else {
+        return size();
+    }
+}
+
+template <class T, int N>
+unsigned long long TransientStringBase<T, N>::capacity() const {
+    return isFixed() ? capacity_ - 1u : capacity_;
+}
+
+template <class T, int N>
+unsigned long long TransientStringBase<T, N>::fixedCapacity() const {
+    return isFixed() ? capacity_ - 1u : 0;
+}
+
+template <class T, int N>
+bool TransientStringBase<T, N>::empty() const {
+    return contents_ == nullptr || contents_[0] == 0;
+}
+
+template <class T, int N>
+bool TransientStringBase<T, N>::isNull() const {
+    return contents_ == nullptr;
+}
+
+template <class T, int N>
+bool TransientStringBase<T, N>::openForSequencing(int& version) {
+    const int current = static_cast<int>(version_);
+    const bool differs = version != current;
+    version = current;
+    return differs;
+}
+
+template <class T, int N>
+auto TransientStringBase<T, N>::getImpl() const -> const Unit* {
+    return contents_;
+}
+
+template <class T, int N>
+void TransientStringBase<T, N>::reserve(unsigned long long count) {
+    if (isFixed()) {
+        if (count >= capacity_) data::report(data::DataError::FixedStringOverflow, static_cast<int>(capacity_ - 1));
+        return;
+    }
+    if (capacity_ != 0 && capacity_ >= count) return;
+    if (count > kMostUnits) error::Error::outOfRange(count, 0ULL, kMostUnits, "count");
+    // The capacity is kept modulo 65536, so it may understate what the
+    // contents already hold: never make the buffer smaller than they are.
+    const std::size_t held = static_cast<std::size_t>(size());
+    const std::size_t units = std::max<std::size_t>(static_cast<std::size_t>(count), held);
+    Unit* fresh = allocateUnits<Unit>(units);
+    if (contents_ != nullptr)
+        std::memcpy(fresh, contents_, sizeof(Unit) * (held + 1));
+    else
+        fresh[0] = 0;
+    delete[] contents_;
+    contents_ = fresh;
+    capacity_ = static_cast<std::uint16_t>(units);
+    // A sequence under way holds the old buffer: let it see a change.
+    changed();
+}
+
+template <class T, int N>
+void TransientStringBase<T, N>::clearImpl() {
+    if (contents_ != nullptr) contents_[0] = 0;
+    changed();
+}
+
+template <class T, int N>
+void TransientStringBase<T, N>::setNull() {
+    if (isFixed()) {
+        contents_[0] = 0;
+    } else {
+        delete[] contents_;
+        contents_ = nullptr;
+        capacity_ = 0;
+    }
+    changed();
+}
+
+template <class T, int N>
+auto TransientStringBase<T, N>::roomFor(std::size_t units, bool appending) -> Unit* {
+    const std::size_t held = appending ? static_cast<std::size_t>(size()) : 0;
+    if (isFixed()) {
+        if (held + units >= capacity_) data::report(data::DataError::FixedStringOverflow, static_cast<int>(capacity_ - 1));
+        return contents_ + held;
+    }
+    const std::size_t total = held + units;
+    if (contents_ != nullptr && capacity_ != 0 && capacity_ >= total) return contents_ + held;
+    Unit* fresh = allocateUnits<Unit>(total);
+    if (appending && contents_ != nullptr) std::memcpy(fresh, contents_, sizeof(Unit) * held);
+    fresh[held] = 0;
+    delete[] contents_;
+    contents_ = fresh;
+    capacity_ = static_cast<std::uint16_t>(total);
+    return contents_ + held;
+}
+
+template <class T, int N>
+void TransientStringBase<T, N>::setImpl(const Unit* text) {
+    if (text == nullptr) {
+        setNull();
+        return;
+    }
+    const std::size_t units = unitsOf(text);
+    // The text may lie inside the current buffer (a string set from its own
+    // contents): copy it out of the old buffer before that one is freed.
+    const std::size_t held = static_cast<std::size_t>(size());
+    const bool inside = contents_ != nullptr && text >= contents_ && text <= contents_ + held;
+    if (inside && !isFixed() && (capacity_ == 0 || capacity_ < units)) {
+        Unit* fresh = allocateUnits<Unit>(units);
+        std::memcpy(fresh, text, sizeof(Unit) * (units + 1));
+        delete[] contents_;
+        contents_ = fresh;
+        capacity_ = static_cast<std::uint16_t>(units);
+    } else {
+        Unit* out = roomFor(units, false);
+        std::memmove(out, text, sizeof(Unit) * (units + 1));
+    }
+    changed();
+}
+
+template <class T, int N>
+void TransientStringBase<T, N>::appendImpl(const Unit* text) {
+    if (text == nullptr) return;
+    const std::size_t units = unitsOf(text);
+    const std::size_t held = static_cast<std::size_t>(size());
+    const bool inside = contents_ != nullptr && text >= contents_ && text <= contents_ + held;
+    if (inside) {
+        // Appending (part of) the string to itself: keep the text aside,
+        // since growing frees the buffer it lies in.
+        std::basic_string<Unit> copy(text, units);
+        Unit* out = roomFor(units, true);
+        std::memcpy(out, copy.data(), sizeof(Unit) * units);
+        out[units] = 0;
+    } else {
+        Unit* out = roomFor(units, true);
+        std::memcpy(out, text, sizeof(Unit) * units);
+        out[units] = 0;
+    }
+    changed();
+}
+
+// --- Foreign code units ------------------------------------------------------
+
+namespace {
+
+std::size_t byteUnitsOf(const wchar_t* text) {
+    std::size_t units = 0;
+    for (const wchar_t* p = text; *p != 0; ++p, ++units)
+        if (static_cast<unsigned long>(*p) > 255) data::report(data::DataError::CharacterOverflow);
+    return units;
+}
+
+void narrowBytes(const wchar_t* text, std::size_t units, char* out) {
+    for (std::size_t i = 0; i < units; ++i) out[i] = static_cast<char>(static_cast<unsigned char>(text[i]));
+    out[units] = 0;
+}
+
+}  // namespace
+
+template <int N>
+TransientString<data_adaptor::ByteString, N, 1, 0>::~TransientString() = default;
+
+template <int N>
+void TransientString<data_adaptor::ByteString, N, 1, 0>::setImpl(const wchar_t* text) {
+    if (text == nullptr) {
+        this->setNull();
+        return;
+    }
+    const std::size_t units = byteUnitsOf(text);
+    narrowBytes(text, units, this->roomFor(units, false));
+    this->changed();
+}
+
+template <int N>
+void TransientString<data_adaptor::ByteString, N, 1, 0>::appendImpl(const wchar_t* text) {
+    if (text == nullptr) return;
+    const std::size_t units = byteUnitsOf(text);
+    narrowBytes(text, units, this->roomFor(units, true));
+    this->changed();
+}
+
+template <int N>
+TransientString<data_adaptor::Utf8String, N, 1, 0>::~TransientString() = default;
+
+template <int N>
+void TransientString<data_adaptor::Utf8String, N, 1, 0>::setImpl(const wchar_t* text) {
+    if (text == nullptr) {
+        this->setNull();
+        return;
+    }
+    const data::codec::Measure measure = data::codec::measureUtf16(text, false);
+    if (!measure.valid) data::codec::throwInvalidUtf16();
+    data::codec::convertUtf16ToUtf8(text, measure, this->roomFor(measure.targetUnits, false));
+    this->changed();
+}
+
+template <int N>
+void TransientString<data_adaptor::Utf8String, N, 1, 0>::appendImpl(const wchar_t* text) {
+    if (text == nullptr) return;
+    const data::codec::Measure measure = data::codec::measureUtf16(text, false);
+    if (!measure.valid) data::codec::throwInvalidUtf16();
+    data::codec::convertUtf16ToUtf8(text, measure, this->roomFor(measure.targetUnits, true));
+    this->changed();
+}
+
+template <int N>
+TransientString<data_adaptor::Utf16String, N, 0, 1>::~TransientString() = default;
+
+template <int N>
+void TransientString<data_adaptor::Utf16String, N, 0, 1>::setImpl(const char* text) {
+    if (text == nullptr) {
+        this->setNull();
+        return;
+    }
+    const std::size_t units = std::strlen(text);
+    widenBytes(text, units, this->roomFor(units, false));
+    this->changed();
+}
+
+template <int N>
+void TransientString<data_adaptor::Utf16String, N, 0, 1>::appendImpl(const char* text) {
+    if (text == nullptr) return;
+    const std::size_t units = std::strlen(text);
+    widenBytes(text, units, this->roomFor(units, true));
+    this->changed();
+}
+
+template <int N>
+TransientString<data_adaptor::Utf32String, N, 0, 0>::~TransientString() = default;
+
+template <int N>
+void TransientString<data_adaptor::Utf32String, N, 0, 0>::setImpl(const wchar_t* text) {
+    if (text == nullptr) {
+        this->setNull();
+        return;
+    }
+    const data::codec::Measure measure = data::codec::measureUtf16(text, true);
+    if (!measure.valid) data::codec::throwInvalidUtf16();
+    data::codec::convertUtf16ToUtf32(text, measure, this->roomFor(measure.targetUnits, false));
+    this->changed();
+}
+
+template <int N>
+void TransientString<data_adaptor::Utf32String, N, 0, 0>::appendImpl(const wchar_t* text) {
+    if (text == nullptr) return;
+    const data::codec::Measure measure = data::codec::measureUtf16(text, true);
+    if (!measure.valid) data::codec::throwInvalidUtf16();
+    data::codec::convertUtf16ToUtf32(text, measure, this->roomFor(measure.targetUnits, true));
+    this->changed();
+}
+
+template <int N>
+void TransientString<data_adaptor::Utf32String, N, 0, 0>::setImpl(const char* text) {
+    if (text == nullptr) {
+        this->setNull();
+        return;
+    }
+    const std::size_t units = std::strlen(text);
+    widenBytes(text, units, this->roomFor(units, false));
+    this->changed();
+}
+
+template <int N>
+void TransientString<data_adaptor::Utf32String, N, 0, 0>::appendImpl(const char* text) {
+    if (text == nullptr) return;
+    const std::size_t units = std::strlen(text);
+    widenBytes(text, units, this->roomFor(units, true));
+    this->changed();
+}
+
+#define VELA_TRANSIENT_STRING_DEFINE(T, N, A, B) \
+    template class TransientStringBase<T, N>; \
+    template class TransientString<T, N, A, B>;
+VELA_TRANSIENT_STRING_INSTANCES(VELA_TRANSIENT_STRING_DEFINE)
+#undef VELA_TRANSIENT_STRING_DEFINE
+
+namespace {
+
+template <class T, int A, int B>
+data_adaptor::String* ofStorage(data::DataSpecification* spec, const DataStoreAdaptor* store) {
+    switch (spec->storage()) {
+        case data::StringStorage::Fixed: return new TransientString<T, 1, A, B>(spec, store);
+        case data::StringStorage::Variable: return new TransientString<T, 2, A, B>(spec, store);
+        case data::StringStorage::Optimized: return new TransientString<T, 4, A, B>(spec, store);
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+data_adaptor::String* createTransientString(data::DataSpecification* spec, const DataStoreAdaptor* store) {
+    if (spec == nullptr) data::report(data::DataError::NullDataSpecification);
+    switch (spec->encoding()) {
+        case data::StringEncoding::Byte: return ofStorage<data_adaptor::ByteString, 1, 0>(spec, store);
+        case data::StringEncoding::Utf8: return ofStorage<data_adaptor::Utf8String, 1, 0>(spec, store);
+        case data::StringEncoding::Utf16: return ofStorage<data_adaptor::Utf16String, 0, 1>(spec, store);
+        case data::StringEncoding::Utf32: return ofStorage<data_adaptor::Utf32String, 0, 0>(spec, store);
+        default: return nullptr;
+    }
+}
+
+}  // namespace transient
+}  // namespace data_store
+}  // namespace vela
