@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "vela/data/strings/ByteString.h"
+
 namespace {
 
 using namespace archive_test;
@@ -92,13 +94,12 @@ TEST(ArchiveHostile, EveryHostileArchiveReportsAndLeavesTheVariable) {
 }
 
 // A text is read in bounded pieces: a length a hostile archive states is
-// never allocated before its characters have arrived.
+// never allocated before its characters have arrived, and a long text that
+// is all there reads back whole.
 TEST(ArchiveHostile, LongTextsReadBackWhole) {
     std::string text(300000, 'x');
-    Variable target = freeValue<int>(42);
-    // Strings are made by the transient store; the bytes are read first.
-    std::string failure = readFailure("16 1 " + std::to_string(text.size()) + " " + text, target);
-    EXPECT_EQ(failure.find("archive:"), std::string::npos) << failure;
+    Variable back = readBack("16 1 " + std::to_string(text.size()) + " " + text);
+    EXPECT_EQ(Access::get<ByteString>(back).size(), text.size());
 }
 
 }  // namespace

@@ -40,6 +40,13 @@
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_adaptor/Reference.h"
 #include "vela/data_adaptor/Set.h"
+#include "vela/data/strings/ByteString.h"
+#include "vela/data/strings/Utf16String.h"
+#include "vela/data/strings/Utf32String.h"
+#include "vela/data/strings/Utf8String.h"
+#include "vela/data_adaptor/ByteString.h"
+#include "vela/data_adaptor/Utf16String.h"
+#include "vela/data_adaptor/Utf32String.h"
 #include "vela/data_adaptor/Utf8String.h"
 #include "vela/data_store/Factory.h"
 #include "vela/data_store/FactoryAdaptors.h"
@@ -206,18 +213,36 @@ private:
     Outcome readString(Variable& result) {
         unsigned short encoding = item<unsigned short>();
         std::string text = readText(archive_);
+        if (encoding != StringEncoding::Byte && encoding != StringEncoding::Utf8 &&
+            encoding != StringEncoding::Utf16 && encoding != StringEncoding::Utf32)
+            return Outcome::Unchanged;
+        // Strings are zero-terminated: a text holding a zero would come back
+        // cut short.
+        if (text.find('\0') != std::string::npos)
+            report(DataError::InvalidArgument, "A string's text holds a zero character", "archive");
+        if (encoding != StringEncoding::Byte && !isValidUtf8(text)) report(DataError::InvalidUtf8String);
         switch (encoding) {
-            case StringEncoding::Byte: break;
-            case StringEncoding::Utf8:
-            case StringEncoding::Utf16:
-            case StringEncoding::Utf32:
-                if (!isValidUtf8(text)) report(DataError::InvalidUtf8String);
-                break;
-            default: return Outcome::Unchanged;
+            case StringEncoding::Byte: {
+                ByteString string(data_store::details::createByteString());
+                string.set(text.c_str());
+                return hold(result, string.adaptor());
+            }
+            case StringEncoding::Utf8: {
+                Utf8String string(data_store::details::createUtf8String());
+                string.set(text.c_str());
+                return hold(result, string.adaptor());
+            }
+            case StringEncoding::Utf16: {
+                Utf16String string(data_store::details::createUtf16String());
+                string.set(utf16FromUtf8(text).c_str());
+                return hold(result, string.adaptor());
+            }
+            default: {
+                Utf32String string(data_store::details::createUtf32String());
+                string.set(utf32FromUtf8(text).c_str());
+                return hold(result, string.adaptor());
+            }
         }
-        (void)result;
-        // Transient strings are made by the strings of the transient store.
-        return hold(result, data_store::details::createUtf8String());
     }
 
     Outcome readDate(Variable& result) {
