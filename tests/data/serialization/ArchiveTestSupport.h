@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -20,11 +24,25 @@ namespace archive_test {
 using namespace object_test;
 using vela::data::Variable;
 
+// With VELA_ARCHIVE_CORPUS naming a folder, every compact archive the
+// tests write is kept there, one file each, named by its text's hash: the
+// seeds of the archive reader's fuzz target (tests/fuzz/corpus).
+inline void keepForCorpus(const std::string& text) {
+    const char* folder = std::getenv("VELA_ARCHIVE_CORPUS");
+    if (folder == nullptr || *folder == '\0') return;
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ULL;
+    char name[32];
+    std::snprintf(name, sizeof name, "/%016llx", static_cast<unsigned long long>(hash));
+    std::ofstream(std::string(folder) + name, std::ios::binary) << text;
+}
+
 // The whole archive text of `value` as SerializeVariable writes it.
 inline std::string archived(Variable value, bool omitIdentifiers = false, bool brief = false, bool pretty = false,
                             int indent = 0) {
     std::stringstream text;
     vela::data::SerializeVariable(value, text, omitIdentifiers, brief, pretty, indent);
+    if (!brief && !pretty) keepForCorpus(text.str());
     return text.str();
 }
 

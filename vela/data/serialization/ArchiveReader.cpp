@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include <boost/intrusive_ptr.hpp>
@@ -414,7 +415,16 @@ private:
 void loadVariable(boost::archive::text_iarchive& archive, Variable& value) {
     NestingLevel level(readContext(archive).depth);
     Variable result;
-    switch (Reader(archive).read(result)) {
+    Outcome outcome;
+    try {
+        outcome = Reader(archive).read(result);
+    } catch (const std::invalid_argument& refused) {
+        // The strings refuse a text they cannot convert (a byte string that
+        // is not UTF-8 going into a UTF-16 list) with the standard
+        // exception; an archive reports it as the library's error.
+        report(DataError::InvalidArgument, refused.what(), "archive");
+    }
+    switch (outcome) {
         case Outcome::Unchanged: break;
         case Outcome::Cleared: value.clear(); break;
         case Outcome::Assigned: value = result; break;

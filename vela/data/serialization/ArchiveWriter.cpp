@@ -23,6 +23,7 @@
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data/accessors/Set.h"
 #include "vela/data/serialization/ArchiveContext.h"
+#include "vela/data/serialization/ArchiveItems.h"
 #include "vela/data/serialization/ArchiveSettings.h"
 #include "vela/data/serialization/ArchiveUtf.h"
 #include "vela/data/serialization/SerializeVariable.h"
@@ -208,6 +209,9 @@ private:
         } else if (auto utf8 = dynamic_cast<const data_adaptor::Utf8String*>(adaptor)) {
             if (utf8->isNull()) return false;
             text.assign(utf8->getImpl(), utf8->size());
+            // The strings take bytes that are not UTF-8 (copied from a byte
+            // string, say); no reader would take them back.
+            if (!isValidUtf8(text)) report(DataError::InvalidUtf8String);
         } else if (auto utf16 = dynamic_cast<const data_adaptor::Utf16String*>(adaptor)) {
             if (utf16->isNull()) return false;
             text = utf8FromUtf16(utf16->getImpl(), utf16->size());
