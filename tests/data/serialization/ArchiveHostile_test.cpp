@@ -63,6 +63,8 @@ TEST(ArchiveHostile, EveryHostileArchiveReportsAndLeavesTheVariable) {
          "36: Specification level out of range: 7: archive."},
         {"a record for the wrong collection", "16384 32768 0 0 1 0  4 1 4 1 0",
          "22: Provided specification is for a Set, but must be a for a List."},
+        {"bytes that are not UTF-8 for a list of UTF-16 strings",
+         "16384 16384 0 4 1 0 0  16 4 2 1 0 1 16 1 1 \xFF", "36: invalid utf-8 string: archive."},
         {"an element the list refuses", "16384 16384 0 4 1 0 0  4 1 4 1 1 1 1",
          "27: Provided value is a Boolean, but must be a Int32."},
         {"a class identifier Boost would index unchecked", "8192 1 5 0 7", StreamError},

@@ -221,6 +221,21 @@ TEST(ArchiveRoundTrip, ClassAndAttributeValuesAreLookedUpByNumber) {
     EXPECT_STREQ(Access::get<Attribute>(back).name(), "y");
 }
 
+// What is written must read back: the writer stops at the depth the reader
+// stops at.
+TEST(ArchiveRoundTrip, ValuesNestedDeeperThanTheReaderTakesAreRefusedWhenWritten) {
+    Specification spec = int32();
+    std::vector<Variable> levels{freeValue<int>(1)};
+    for (int depth = 0; depth < 100; ++depth) {
+        spec = list(spec);
+        List level = createList(spec);
+        level.append(levels.back());
+        levels.push_back(holding(level));
+    }
+    EXPECT_EQ(raised([&] { archived(levels.back()); }),
+              "36: Values nest deeper than the 100 levels an archive may hold: value.");
+}
+
 TEST(ArchiveRoundTrip, EmptyVariableWritesCodeZeroAndReadsBackCleared) {
     EXPECT_EQ(archived(Variable()), "0\n");
     Variable target = freeValue<int>(1);

@@ -128,6 +128,13 @@ TEST(ArchiveStrings, AnEncodingWithoutStringsLeavesTheVariable) {
 TEST(ArchiveStrings, StringsThatUtf8CannotCarryAreRefusedWhenWritten) {
     // The strings accept a lone low surrogate; no UTF-8 text holds one.
     EXPECT_EQ(raised([] { archived(utf16(u"a\xDC00")); }), "53: Invalid UTF-16 string");
+    // A UTF-8 string takes the bytes of a byte string as they are.
+    List strings = createList(list(DataSpecificationBuilder<16>()
+                                       .setEncoding(StringEncoding::Utf8)
+                                       .setStorage(StringStorage::Variable)
+                                       .build(DataSpecificationLevel::Access)));
+    strings.append(bytes("\xFF"));
+    EXPECT_EQ(raised([&] { archived(holding(strings)); }), "25: Invalid UTF-8 string");
 }
 
 TEST(ArchiveStrings, TextsTheReaderRefuses) {
