@@ -74,6 +74,7 @@ TEST(ArchiveStrings, EveryEncodingReadsBackAsAStringOfThatEncoding) {
         unsigned short encoding;
     } cases[] = {
         {"bytes", bytes("plain \x7F bytes"), StringEncoding::Byte},
+        {"bytes above 127", bytes("caf\xE9 \xFF"), StringEncoding::Byte},
         {"UTF-8", utf8("gr\xC3\xBC\xC3\x9F dich \xE2\x82\xAC"), StringEncoding::Utf8},
         {"UTF-16 with a surrogate pair", utf16(u"\u4E2D\u6587 \U0001F600"), StringEncoding::Utf16},
         {"UTF-32", utf32(U"\U0010FFFF and \u00E9"), StringEncoding::Utf32},

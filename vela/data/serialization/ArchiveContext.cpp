@@ -18,13 +18,14 @@ Class* ArchiveWriteContext::keep(const Class& objectClass) {
     const void* adaptor = static_cast<const Accessor&>(objectClass).adaptor();
     if (adaptor != nullptr) {
         auto found = classByAdaptor.find(adaptor);
-        // The kept handle holds the adaptor, so its address cannot have been
-        // reused for another class while the archive is open.
         if (found != classByAdaptor.end()) return found->second;
     }
     classes.push_back(objectClass);
     Class* kept = &classes.back();
-    if (adaptor != nullptr) classByAdaptor.emplace(adaptor, kept);
+    if (adaptor != nullptr) {
+        keys.emplace_back(static_cast<const Accessor&>(objectClass));
+        classByAdaptor.emplace(adaptor, kept);
+    }
     return kept;
 }
 

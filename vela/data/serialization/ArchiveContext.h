@@ -45,6 +45,10 @@ struct ArchiveWriteContext {
     std::ostream* stream = nullptr;
     std::deque<Class> classes;
     std::unordered_map<const void*, Class*> classByAdaptor;
+    // The adaptors the map is keyed by, held so that none of their addresses
+    // can be reused while the archive is open (a kept handle that was
+    // looked up lazily gives its stand-in up once it finds its class).
+    std::deque<Accessor> keys;
     int depth = 0;
 
     // The handle to save for `objectClass`: one per class adaptor, kept until
