@@ -65,6 +65,12 @@ TEST(ArchiveLayout, CompactItemsOfBasicValues) {
     for (const CompactCase& c : cases) EXPECT_EQ(archived(c.value), c.text) << c.name;
 }
 
+TEST(ArchiveLayout, CharacterThatDoesNotFitACharIsRefused) {
+    EXPECT_EQ(archived(freeValue<char16_t>(u'\u00E9')), "2 233\n");
+    EXPECT_EQ(raised([] { archived(freeValue<char16_t>(u'\u4E2D')); }),
+              "1: Value 20013 of value is out of the range 0 to 255.");
+}
+
 TEST(ArchiveLayout, CompactCollectionsCarryTheirRecordCountAndElements) {
     Specification spec = list(int32());
     EXPECT_EQ(archived(listOfInts(spec, {1, 2})), "16384 16384 0 4 1 0 0  4 1 4 1 2 4 1 4 1 4 1 4 2\n");
