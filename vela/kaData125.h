@@ -50,6 +50,7 @@
 #include "vela/data/DataSpecificationBuilder.h"
 #include "vela/data/DataSpecificationFacets.h"
 #include "vela/data/DataSpecificationVisitor.h"
+#include "vela/data/Specifications.h"
 #include "vela/data/StandardSpecifications.h"
 
 // Values.
@@ -57,6 +58,7 @@
 #include "vela/data/DecimalFor.h"
 #include "vela/data/NumericComparator.h"
 #include "vela/data/ValueAccess.h"
+#include "vela/data/Values.h"
 #include "vela/data/Variable.h"
 
 // Handles.
@@ -138,6 +140,7 @@
 #include "vela/edge_provider/OperatorExpression.h"
 
 // Schema: classes, attributes, properties, providers and lookup.
+#include "vela/schema_provider/ActivateClass.h"
 #include "vela/schema_provider/Attribute.h"
 #include "vela/schema_provider/AttributeSequence.h"
 #include "vela/schema_provider/Class.h"

@@ -136,8 +136,17 @@ data_adaptor::Reference* PersistentDataStore::referenceFor(const kaId& id) const
 }
 
 data_adaptor::Object* PersistentDataStore::rootObject(data_adaptor::Adaptor* adaptor) const {
-    if (auto* object = dynamic_cast<PersistentObject*>(adaptor)) return object;
-    if (auto* reference = dynamic_cast<PersistentReference*>(adaptor)) return reference->owner();
+    // Up the chain of owners to an object of its own; a value whose owner
+    // has gone belongs to none.
+    data_adaptor::Adaptor* current = adaptor;
+    while (auto* owned = dynamic_cast<OwnedValue*>(current)) {
+        data_adaptor::Object* owner = owned->owner();
+        if (owner == nullptr) {
+            auto* object = dynamic_cast<PersistentObject*>(current);
+            return object != nullptr && !object->isEmbedded() ? object : nullptr;
+        }
+        current = owner;
+    }
     return nullptr;
 }
 

@@ -15,6 +15,14 @@
 // their target's kaId as an unsigned 64-bit identifier, which the store
 // resolves through its table of objects. Scans walk the objects of a class
 // in the order they were made.
+//
+// The table is shared by every thread, which may find any object by its
+// identifier; an object lives while something holds it and leaves the table
+// when its last reference goes. Creation and the look-ups by identifier hand
+// the object out without a reference for the caller, as every store does,
+// so that another thread dropping its last handle cannot destroy it before
+// the caller holds it, the store keeps the object it last handed out on each
+// thread until that thread's next creation, look-up or scan (or its end).
 #pragma once
 
 #include "PersistentObjectTable.h"
@@ -71,7 +79,9 @@ public:
     data_adaptor::Reference* referenceFor(const kaId& id) const override;
 
     // The object whose attribute value `adaptor` is: a persistent object for
-    // itself, the owner of a reference held in an attribute; null otherwise.
+    // itself; for a reference, collection or embedded object held in an
+    // attribute, the object at the top of its chain of owners; null
+    // otherwise (also once the owner has gone).
     data_adaptor::Object* rootObject(data_adaptor::Adaptor* adaptor) const override;
 
     // Forgets an object of this store before deleting it.

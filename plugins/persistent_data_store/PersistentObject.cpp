@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "PersistentCollections.h"
 #include "PersistentDataStore.h"
 #include "PersistentReference.h"
+#include "PersistentStrings.h"
 #include "vela/data/DataError.h"
 #include "vela/data/DataSpecificationFacets.h"
 #include "vela/data/LogicalType.h"
@@ -36,8 +38,42 @@ bool isBasic(const data::DataSpecification* spec) {
 }  // namespace
 
 PersistentObject::PersistentObject(data::DataSpecification* spec, const PersistentDataStore* store)
-    : Object(spec, store), spec_(spec), objectClass_(classOf(spec)), store_(store), deleted_(false) {
+    : Object(spec, store),
+      spec_(spec),
+      objectClass_(classOf(spec)),
+      store_(store),
+      deleted_(false),
+      owner_(nullptr),
+      embedded_(false) {
     if (!objectClass_) data::report(data::DataError::NullAdaptor, "Class");
+    makeSlots();
+}
+
+PersistentObject::PersistentObject(data::DataSpecification* spec, const PersistentDataStore* store,
+                                   PersistentObject* owner, data_adaptor::Attribute* attribute)
+    : Object(spec, store),
+      spec_(spec),
+      objectClass_(classOf(spec)),
+      store_(store),
+      deleted_(false),
+      owner_(owner),
+      embeddingAttribute_(attribute),
+      embedded_(true) {
+    if (!objectClass_) data::report(data::DataError::NullAdaptor, "Class");
+    // An embedded object is made with the objects that hold it: a class met
+    // again on the way up would recurse until the stack runs out.
+    const std::string name = objectClass_.name() ? objectClass_.name() : "";
+    for (const PersistentObject* above = owner; above != nullptr; above = above->owner_) {
+        const char* aboveName = above->objectClass_.name();
+        if (name == (aboveName ? aboveName : "")) {
+            const std::string text = "An object of class \"" + name + "\" cannot embed an object of itself";
+            data::report(data::DataError::InvalidArgument, text.c_str(), "class");
+        }
+    }
+    makeSlots();
+}
+
+void PersistentObject::makeSlots() {
     const unsigned int count = objectClass_.numberOfAttributes();
     slots_.reserve(count);
     for (unsigned int position = 0; position < count; ++position) {
@@ -45,11 +81,33 @@ PersistentObject::PersistentObject(data::DataSpecification* spec, const Persiste
         data_adaptor::Attribute* adaptor = attribute.adaptor();  // empty: NullAdaptor "Attribute"
         data::DataSpecification* valueSpec = adaptor->attributeValueSpecification();
         if (valueSpec == nullptr) data::report(data::DataError::NullDataSpecification);
-        if (valueSpec->logicalType() == data::LogicalType::Reference) {
-            auto* reference = new PersistentReference(valueSpec, store, this, adaptor);
-            slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec, reference), reference);
-        } else {
-            slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec), nullptr);
+        switch (valueSpec->logicalType()) {
+            case data::LogicalType::Reference: {
+                auto* reference = new PersistentReference(valueSpec, store_, this, adaptor);
+                slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec, reference), reference);
+                break;
+            }
+            case data::LogicalType::List:
+            case data::LogicalType::Set:
+            case data::LogicalType::Map: {
+                data_adaptor::Collection* collection = createCollectionValue(valueSpec, store_, this, adaptor);
+                slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec, collection),
+                                    dynamic_cast<OwnedValue*>(collection));
+                break;
+            }
+            case data::LogicalType::String: {
+                data_adaptor::String* string = createStringValue(valueSpec, store_, this, adaptor);
+                slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec, string),
+                                    dynamic_cast<OwnedValue*>(string));
+                break;
+            }
+            case data::LogicalType::Object: {
+                boost::intrusive_ptr<PersistentObject> embedded(new PersistentObject(valueSpec, store_, this, adaptor));
+                slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec, embedded.get()),
+                                    embedded.get());
+                break;
+            }
+            default: slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec), nullptr);
         }
         // Of two attributes that share a name, the first keeps it.
         const char* name = adaptor->name();
@@ -58,10 +116,14 @@ PersistentObject::PersistentObject(data::DataSpecification* spec, const Persiste
 }
 
 PersistentObject::~PersistentObject() {
-    // A reference handed out keeps living after its object; it then belongs
-    // to no object.
+    // A value handed out keeps living after its object; it then belongs to
+    // no object.
     for (Slot& slot : slots_)
-        if (slot.reference != nullptr) slot.reference->detachFromOwner();
+        if (slot.owned != nullptr) slot.owned->detachFromOwner();
+}
+
+data_adaptor::Attribute* PersistentObject::attribute() const {
+    return embeddingAttribute_ ? embeddingAttribute_.adaptor() : nullptr;
 }
 
 void PersistentObject::requireNotDeleted() const {

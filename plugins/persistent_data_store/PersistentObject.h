@@ -5,9 +5,12 @@
 // objects do: a Variable for a Basic attribute is bound to the attribute
 // itself (its position in the class being the index), and every read or
 // write of it opens the object through openObject(), so that writes raise
-// the attribute change events. A reference attribute holds a reference of
-// this store, whose changes raise the events too; the other kinds of values
-// (lists, sets, maps, embedded objects) are values of the transient store.
+// the attribute change events. A reference, string, list, set or map attribute
+// holds an adaptor of this store, whose changes raise the events too; an
+// embedded object is an object of this store as well, made with its owner
+// and entered nowhere, whose own attributes raise their change events with
+// the owner as the object, and the one-argument events of the attribute that
+// embeds it.
 //
 // The object's identifier is the kaId the store gave it. The store keeps no
 // properties: an object carries none. Deleting the object takes it out of
@@ -23,6 +26,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include "OwnedValue.h"
 #include "vela/data/DataSpecification.h"
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_store/transient/AttributeValue.h"
@@ -36,13 +40,18 @@ namespace persistent_data_store {
 class PersistentDataStore;
 class PersistentReference;
 
-class PersistentObject : public data_adaptor::Object {
+class PersistentObject : public data_adaptor::Object, public OwnedValue {
 public:
     // A new object of the class that `spec` (the class's Object
     // specification) names. An empty class reports DataError::NullAdaptor
     // with "Class", an empty attribute DataError::NullAdaptor with
     // "Attribute"; the errors of making the initial values pass on.
     PersistentObject(data::DataSpecification* spec, const PersistentDataStore* store);
+    // An object embedded as the value of `attribute` of `owner`. A class
+    // that embeds itself, directly or through other embedded classes,
+    // reports DataError::InvalidArgument.
+    PersistentObject(data::DataSpecification* spec, const PersistentDataStore* store, PersistentObject* owner,
+                     data_adaptor::Attribute* attribute);
     ~PersistentObject() override;
 
     PersistentObject(const PersistentObject&) = delete;
@@ -76,6 +85,15 @@ public:
     // second call reports DataError::DeletedObject.
     void deleteObject() override;
 
+    // For an embedded object, the attribute that embeds it; null otherwise.
+    data_adaptor::Attribute* attribute() const override;
+
+    // The object that embeds this one (null for an object of its own, and
+    // once the owner has gone).
+    data_adaptor::Object* owner() const override { return owner_; }
+    void detachFromOwner() override { owner_ = nullptr; }
+    bool isEmbedded() const { return embedded_; }
+
     // The identifier the store gave the object when it was made.
     const kaId& id() const { return id_; }
     void setId(const kaId& id) { id_ = id; }
@@ -88,16 +106,18 @@ protected:
 
 private:
     struct Slot {
-        Slot(const data::Attribute& attribute, data_store::transient::AttributeValue value,
-             PersistentReference* reference)
-            : attribute(attribute), value(std::move(value)), reference(reference) {}
+        Slot(const data::Attribute& attribute, data_store::transient::AttributeValue value, OwnedValue* owned)
+            : attribute(attribute), value(std::move(value)), owned(owned) {}
         data::Attribute attribute;
         data_store::transient::AttributeValue value;
-        // The reference of this store that the slot holds, for a Reference
-        // attribute; not counted (the value holds it).
-        PersistentReference* reference;
+        // The adaptor of this store that the slot holds and that knows this
+        // object as its owner (a reference, a collection, an embedded
+        // object); not counted (the value holds it).
+        OwnedValue* owned;
     };
 
+    // Lays out one value per attribute of the class.
+    void makeSlots();
     void requireNotDeleted() const;
     // The position of the attribute called `name`, or -1.
     int positionOf(std::string_view name) const;
@@ -110,6 +130,9 @@ private:
     std::map<std::string, unsigned int, std::less<>> positions_;
     kaId id_;
     bool deleted_;
+    PersistentObject* owner_;
+    data::Attribute embeddingAttribute_;
+    bool embedded_;
 };
 
 }  // namespace persistent_data_store

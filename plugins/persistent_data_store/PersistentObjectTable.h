@@ -3,8 +3,9 @@
 // Every object the store holds gets a kaId of its own, numbered from 1 in
 // the order the objects arrive and never given out again, and is entered
 // with the name of its class so that scans by class find it. The table does
-// not own the objects: the store enters them when it makes them and removes
-// them when it releases them.
+// not own the objects: the store enters them when it makes them and retires
+// them when their last reference goes (or removes them when they are
+// deleted).
 //
 // The store is shared by every thread of the process, and a database's
 // objects are found by identifier from any thread, so the table guards

@@ -64,8 +64,12 @@ Collection::~Collection() = default;
 data::DataSpecification* Collection::elementSpecification() const {
     const data::DataSpecification* spec = specification(true);
     if (spec == nullptr || !isCollectionType(spec->logicalType())) return nullptr;
+    // A specification's facet never changes.
+    if (spec == elementOf_) return element_;
     const auto* facet = dynamic_cast<const data::SequenceableFacet*>(spec->facet());
-    return facet != nullptr ? facet->elementSpecification() : nullptr;
+    element_ = facet != nullptr ? facet->elementSpecification() : nullptr;
+    elementOf_ = spec;
+    return element_;
 }
 
 void Collection::validateValue(const data::Variable& value) const {

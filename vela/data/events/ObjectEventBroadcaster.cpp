@@ -272,6 +272,14 @@ bool mayDeliver(const AttributeRegistry& registry) {
     return broadcastingEnabled.load(std::memory_order_acquire) && registry.hasListeners();
 }
 
+// `adaptor` when it is an object that is itself the value of an attribute
+// (an embedded object): a change of one of its attributes is a change of
+// that attribute too.
+data_adaptor::Adaptor* embeddedObject(data_adaptor::Adaptor* adaptor) {
+    auto* object = dynamic_cast<data_adaptor::Object*>(adaptor);
+    return object != nullptr && object->attribute() != nullptr ? object : nullptr;
+}
+
 }  // namespace
 
 void ObjectEventBroadcaster::registerForObjectPreChangeEvents(ObjectEventListener* listener, Attribute attribute) {
@@ -321,6 +329,8 @@ void ObjectEventBroadcaster::onAttributeValueChanging(data_adaptor::Adaptor* ada
                                                       data_adaptor::Attribute* attribute, Variable& value) {
     AttributeRegistry& registry = registries().preChangeListeners;
     if (!mayDeliver(registry)) return;
+    // The embedding attribute's event encloses the embedded attribute's.
+    if (data_adaptor::Adaptor* embedded = embeddedObject(adaptor)) onAttributeValueChanging(embedded);
     registry.deliver(adaptor, attribute, [&](ObjectEventListener* listener, data_adaptor::Object* object) {
         listener->onAttributeValueChanging(object, attribute, value);
     });
@@ -333,6 +343,7 @@ void ObjectEventBroadcaster::onAttributeValueChanged(data_adaptor::Adaptor* adap
     registry.deliver(adaptor, attribute, [&](ObjectEventListener* listener, data_adaptor::Object* object) {
         listener->onAttributeValueChanged(object, attribute, value);
     });
+    if (data_adaptor::Adaptor* embedded = embeddedObject(adaptor)) onAttributeValueChanged(embedded);
 }
 
 void ObjectEventBroadcaster::onAttributeValueChanging(data_adaptor::Adaptor* value) {

@@ -82,7 +82,9 @@ public:
     static void onObjectDelete(data_adaptor::Object* object);
 
     // `attribute` of the object that holds `adaptor` is about to change, or
-    // has changed, to `value`.
+    // has changed, to `value`. When `adaptor` is an embedded object (an
+    // object that names the attribute it is the value of), the one-argument
+    // event of that attribute comes first (before) or last (after) as well.
     static void onAttributeValueChanging(data_adaptor::Adaptor* adaptor, data_adaptor::Attribute* attribute,
                                          Variable& value);
     static void onAttributeValueChanged(data_adaptor::Adaptor* adaptor, data_adaptor::Attribute* attribute,

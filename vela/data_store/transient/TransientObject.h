@@ -1,8 +1,8 @@
 // An object held in memory by the transient store.
 //
 // A transient object keeps one value per attribute of its class, made with
-// the object and laid out by the class's attribute specifications, plus the
-// named properties added to it afterwards. Attribute and property values are
+// the object in one block laid out by the class's shared ObjectLayout, plus
+// the named properties added to it afterwards. Attribute and property values are
 // handed out as Variables bound straight to the object's storage: writing
 // them writes the object, and raises no change events (the store is
 // transient). The object keeps the specification it was made with and its
@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,6 +35,7 @@
 #include "vela/data/DataSpecification.h"
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_store/transient/AttributeValue.h"
+#include "vela/data_store/transient/ObjectLayout.h"
 #include "vela/platform/Export.h"
 #include "vela/schema_provider/Class.h"
 
@@ -110,30 +112,52 @@ public:
     std::uint64_t life() const { return life_; }
 
 private:
-    // The attribute values, one allocation for all of them, ordered by name
-    // for the lookups.
-    struct NamedValue {
-        NamedValue(std::string name, data::DataSpecification* spec) : name(std::move(name)), value(spec) {}
-        std::string name;
-        AttributeValue value;
-    };
+    friend class LiveTransientObjects;
+
     // Each property value in a counted cell, which the Variables bound to it
     // share: it may leave the map while they still use it.
     using Properties = std::map<std::string, boost::intrusive_ptr<AttributeValueCell>, std::less<>>;
 
+    // The block of attribute values, laid out by the class's shared layout:
+    // Basic values in place, other values as one counted adaptor each. It
+    // gives up those adaptors when it goes, also when the object's
+    // construction fails halfway.
+    class Values {
+    public:
+        explicit Values(const ObjectLayout& layout);
+        ~Values();
+        Values(const Values&) = delete;
+        Values& operator=(const Values&) = delete;
+
+        unsigned char* at(std::uint32_t offset) { return bytes_ + offset; }
+        data_adaptor::Adaptor* adaptorAt(std::uint32_t offset) const;
+        // Stores `adaptor` (made for the slot, without reference) and takes
+        // one reference on it.
+        void setAdaptorAt(std::uint32_t offset, data_adaptor::Adaptor* adaptor);
+
+    private:
+        const ObjectLayout& layout_;
+        unsigned char* bytes_;
+    };
+
     void requireNotDeleted() const;
     const data::Class& requireClass() const;
-    // The attribute value called `name`, or null.
-    AttributeValue* findAttribute(std::string_view name);
+    // Binds `out` to the value of slot `slot` of the layout.
+    void bindSlot(int slot, data::Variable& out);
+    Properties& properties();
 
     // Keeps the specification alive for the object's life: one given to
     // createTransientObject(spec) is the caller's to drop.
     boost::intrusive_ptr<data::DataSpecification> spec_;
     data::Class objectClass_;
-    std::vector<NamedValue> attributeValues_;
-    Properties propertyValues_;
+    boost::intrusive_ptr<ObjectLayout> layout_;
+    Values values_;
+    // Made with the first property: most objects carry none.
+    std::unique_ptr<Properties> propertyValues_;
     bool deleted_;
     std::uint64_t life_;
+    // The next object of the live-object table's bucket.
+    TransientObject* nextLive_;
 };
 
 }  // namespace transient
