@@ -83,7 +83,9 @@ namespace serialization {
 
 // Hands `stream`, the stream that `archive` was opened on, to the Variables
 // and classes saved into or loaded from the archive. The entry points above
-// do this themselves.
+// do this themselves. A stream read from must be able to go back to a
+// position it told (tellg, seekg), as string and file streams can: the
+// reader looks at a class identifier before Boost reads it.
 VELA_API void attachArchiveStream(boost::archive::text_oarchive& archive, std::ostream& stream);
 VELA_API void attachArchiveStream(boost::archive::text_iarchive& archive, std::istream& stream);
 
