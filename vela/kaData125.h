@@ -90,6 +90,12 @@
 #include "vela/data/serialization/NqSerializer.h"
 #include "vela/data/serialization/SerializationController.h"
 
+// Text archives of values and specification records.
+#include "vela/data/serialization/ArchiveBasicValue.h"
+#include "vela/data/serialization/ArchiveSettings.h"
+#include "vela/data/serialization/SerializeVariable.h"
+#include "vela/data/serialization/SpecificationRecord.h"
+
 // Object events.
 #include "vela/data/events/ObjectEventBroadcaster.h"
 #include "vela/data/events/ObjectEventListener.h"

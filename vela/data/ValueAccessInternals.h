@@ -325,6 +325,21 @@ struct details::ValueAccess::Internals {
         variable.specification_ = standard;
     }
 
+    // Makes `variable` a free value that is `adaptor` (which gains a
+    // reference), under the adaptor's own specification: the state a free
+    // Variable is in after a value was assigned to it.
+    // An adaptor without specification reports
+    // DataError::NullDataSpecification.
+    static void holdFree(Variable& variable, data_adaptor::Adaptor* adaptor) {
+        DataSpecification* spec = adaptor->specification(true);
+        if (spec == nullptr) report(DataError::NullDataSpecification);
+        // The reference is taken first: `variable` may hold the adaptor already.
+        adaptor->addRef();
+        makeFree(variable, spec);
+        variable.adaptor_ = adaptor;
+        variable.dataBound_ = false;
+    }
+
     // The write protocol: a free Variable becomes a value of the native
     // type's standard specification (`standard()`, asked only then); a
     // data-bound one must accept the native type, is opened for update
