@@ -114,9 +114,20 @@ const edge_provider::EdgeProvider* EdgeProviderManager::registeredFor(const data
     if (candidates.empty()) return nullptr;
     // Class questions may ask the schema providers: not under the lock.
     const data::Class objectClass = object.getClass(true);
-    for (const edge_provider::EdgeProvider* candidate : candidates)
-        if (objectClass && objectClass.isKindOf(candidate->sourceClass())) return candidate;
-    return nullptr;
+    if (!objectClass) return nullptr;
+    // The classes that serve the object are all on its superclass chain; the
+    // nearest one is a kind of each of the others, whatever order they were
+    // registered in.
+    const edge_provider::EdgeProvider* nearest = nullptr;
+    data::Class nearestClass;
+    for (const edge_provider::EdgeProvider* candidate : candidates) {
+        const data::Class candidateClass = candidate->sourceClass();
+        if (!objectClass.isKindOf(candidateClass)) continue;
+        if (nearest != nullptr && !candidateClass.isKindOf(nearestClass)) continue;
+        nearest = candidate;
+        nearestClass = candidateClass;
+    }
+    return nearest;
 }
 
 data_adaptor::Sequence* EdgeProviderManager::edges(data::Object& object, data::Attribute& attribute,

@@ -5,9 +5,10 @@
 // added to it, in the order they came; it evaluates no expression. Asked
 // for the edges of an object through an attribute, it hands the question
 // to the registered provider for that attribute name whose source class
-// the object's class is a kind of, or else to its default provider, which
-// follows reference attributes (ReferenceEdgeProvider.h); the edges found
-// come back as the edge sequence of a new transient walk.
+// is the nearest one that the object's class is a kind of, or else to its
+// default provider, which follows reference attributes
+// (ReferenceEdgeProvider.h); the edges found come back as the edge sequence
+// of a new transient walk.
 //
 // The registrations are guarded by a lock of their own, which is never held
 // while a provider runs.
@@ -67,8 +68,8 @@ private:
     EdgeProviderManager();
     ~EdgeProviderManager() override;
 
-    // The registered provider that serves `object` through `attribute`, or
-    // null.
+    // The registered provider that serves `object` through `attribute`: the
+    // one of the nearest class on the object's superclass chain, or null.
     const edge_provider::EdgeProvider* registeredFor(const data::Object& object,
                                                      const data::Attribute& attribute) const;
 

@@ -231,6 +231,23 @@ TEST_F(EdgeProviderPlugin, ARegisteredProviderServesItsAttributeForItsClassAndSu
     EXPECT_EQ(fixed.asked, 2);
 }
 
+// Providers for a class and for its subclass may both be registered; each
+// object is served by the one of its own class or, failing that, of its
+// nearest superclass, whichever came first.
+TEST_F(EdgeProviderPlugin, TheProviderOfTheNearestClassServesAnObject) {
+    const Class chief = activateClass(uniqueName("Chief"), {}, employee.name());
+    Object boss = vela::data::createTransientObject(chief);
+    FixedProvider forPersons(person, knows, alice), forEmployees(employee, knows, bob);
+    for (const bool personsFirst : {true, false}) {
+        SCOPED_TRACE(personsFirst ? "persons' provider first" : "employees' provider first");
+        Registered first(personsFirst ? static_cast<EdgeProvider&>(forPersons) : forEmployees);
+        Registered second(personsFirst ? static_cast<EdgeProvider&>(forEmployees) : forPersons);
+        EXPECT_EQ(targets(edgesOf(bob, knows), bob, knows), (std::vector<vela::data_adaptor::Object*>{alice.adaptor()}));
+        EXPECT_EQ(targets(edgesOf(carol, knows), carol, knows), (std::vector<vela::data_adaptor::Object*>{bob.adaptor()}));
+        EXPECT_EQ(targets(edgesOf(boss, knows), boss, knows), (std::vector<vela::data_adaptor::Object*>{bob.adaptor()}));
+    }
+}
+
 TEST_F(EdgeProviderPlugin, ASecondProviderForTheSameClassAndAttributeIsRefused) {
     FixedProvider first(person, knows), second(person, knows), forFriends(person, friends);
     {
