@@ -109,7 +109,7 @@ public:
     // DataError::DeletedObject.
     void deleteObject() override;
 
-    bool isDeleted() const { return deleted_; }
+    bool isDeleted() const override { return deleted_; }
 
     // Which life of its address this object is: a number given to no other
     // transient object of the process.
