@@ -103,7 +103,6 @@
 
 // Adaptor interfaces, for stores and providers.
 #include "vela/data_adaptor/Adaptor.h"
-#include "vela/data_adaptor/LiveAdaptors.h"
 #include "vela/data_adaptor/Attribute.h"
 #include "vela/data_adaptor/ByteString.h"
 #include "vela/data_adaptor/Class.h"

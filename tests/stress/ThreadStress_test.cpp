@@ -36,6 +36,7 @@
 #include "vela/data/accessors/Reference.h"
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data/events/ObjectEventListener.h"
+#include "vela/data/serialization/SerializationController.h"
 #include "vela/data/events/ObjectEvents.h"
 #include "vela/data/strings/Utf8String.h"
 #include "vela/data_adaptor/Adaptor.h"
@@ -458,6 +459,38 @@ TEST_F(ThreadStress, ReferenceCountsOfSharedAdaptors) {
     EXPECT_EQ(list.size(), 3u);
     EXPECT_STREQ(text.get(), "shared");
     EXPECT_EQ(Access::get<int>(object["n"]), 7);
+}
+
+// Another thread cancels serializations while they run, with no handshake
+// at all: the flag is the only thing the two threads share. Each text stays
+// balanced, and once cancelled a run writes at most the member it was in.
+TEST_F(ThreadStress, SerializationsCancelledFromAnotherThread) {
+    // Counts the questions, so that the canceller knows a run is under way.
+    struct Watched : vela::data::serialization::SerializationController {
+        bool isCancelled() const override {
+            asked.fetch_add(1, std::memory_order_relaxed);
+            return SerializationController::isCancelled();
+        }
+        mutable std::atomic<int> asked{0};
+    };
+    std::vector<int> numbers;
+    for (int i = 0; i < 5000; ++i) numbers.push_back(i);
+    const vela::data::Variable list = collection_test::holding(collection_test::listOfIntegers(numbers));
+    for (int round = 0; round < 8; ++round) {
+        Watched controller;
+        std::thread canceller([&] {
+            while (controller.asked.load(std::memory_order_relaxed) < 20) std::this_thread::yield();
+            controller.cancel();
+        });
+        std::ostringstream out;
+        list.toJSON(out, false, false, 0, &controller);
+        canceller.join();
+        const std::string text = out.str();
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.front(), '[');
+        EXPECT_EQ(text.back(), ']');
+        EXPECT_TRUE(controller.isCancelled());
+    }
 }
 
 }  // namespace
