@@ -452,11 +452,14 @@ void checkSetAndAppend(const Texts& t, StringStorage::type storage, unsigned sho
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    // The first byte is the fixed length of the strings of fixed storage.
-    const unsigned short fixedLength = static_cast<unsigned short>(1 + data[0] % 64);
+    // The first byte chooses the storage of the strings that are set and
+    // appended to, and the fixed length of a fixed one. (One storage per
+    // input: a refusal raises an error with its stack trace, which is slow.)
+    const StringStorage::type storages[] = {StringStorage::Variable, StringStorage::Fixed, StringStorage::Optimized};
+    const StringStorage::type storage = storages[data[0] % 3];
+    const unsigned short fixedLength = static_cast<unsigned short>(1 + (data[0] / 3) % 64);
     const Texts t = textsOf(data + 1, size - 1);
     checkConversions(t);
-    for (StringStorage::type storage : {StringStorage::Variable, StringStorage::Fixed, StringStorage::Optimized})
-        checkSetAndAppend(t, storage, fixedLength);
+    checkSetAndAppend(t, storage, fixedLength);
     return 0;
 }
