@@ -1,6 +1,7 @@
 // Builds a value from arbitrary bytes (its type, its nesting of lists and
-// maps, its numbers and its strings of all four kinds) and writes it as JSON
-// and as NQ, in the compact layout and with line breaks and indentation.
+// maps, its numbers, dates, decimals and GUIDs, and its strings of all four
+// kinds) and writes it as JSON and as NQ, in the compact layout and with
+// line breaks and indentation.
 //
 // Beside the value the fuzzer builds what an independent JSON parser
 // (nlohmann's json) must read from its text. Every JSON text the writer
@@ -14,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -25,6 +27,9 @@
 #include <nlohmann/json.hpp>
 
 #include "vela/data/DataSpecificationBuilder.h"
+#include "vela/data/Date.h"
+#include "vela/data/DotNetDecimal.h"
+#include "vela/data/Guid.h"
 #include "vela/data/StandardSpecifications.h"
 #include "vela/data/ValueAccess.h"
 #include "vela/data/Variable.h"
@@ -64,8 +69,11 @@ private:
     std::size_t at_ = 0;
 };
 
-enum Kind { Boolean, Int32, Int64, UInt64, Real, Character, Utf8, Utf16, Utf32, Bytes8, ListOf, MapByInt, MapByText };
-constexpr int kKinds = 13;
+enum Kind {
+    Boolean, Int32, Int64, UInt64, Real, Character, Utf8, Utf16, Utf32, Bytes8, Day, Decimal, Identifier,
+    ListOf, MapByInt, MapByText
+};
+constexpr int kKinds = 16;
 
 // The type of a value: its kind and, for lists and maps, the element's.
 struct Type {
@@ -79,6 +87,7 @@ struct Built {
     nlohmann::json expected;
     bool comparable = true;  // no byte above 0x7F in a byte string
     bool writable = true;    // every string has a text
+    bool approximate = false;  // holds a decimal, whose text need not read as the nearest double
 };
 
 std::string utf8Of(char32_t cp) {
@@ -123,6 +132,9 @@ public:
             case Utf16: t->spec = SpecificationForBase<Utf16String>::get(); break;
             case Utf32: t->spec = SpecificationForBase<Utf32String>::get(); break;
             case Bytes8: t->spec = SpecificationForBase<ByteString>::get(); break;
+            case Day: t->spec = SpecificationForBase<Date>::get(); break;
+            case Decimal: t->spec = SpecificationForBase<DotNetDecimal>::get(); break;
+            case Identifier: t->spec = SpecificationForBase<Guid>::get(); break;
             case ListOf:
                 t->element = type(depth + 1);
                 t->spec = DataSpecificationBuilder<16384>().setElementSpecification(t->element->spec).build(
@@ -255,6 +267,45 @@ public:
                 hold(b, s);
                 break;
             }
+            case Day: {
+                // A null date now and then, else one of years 1 to 9999.
+                if (nullString()) {
+                    set(b, Date(), nlohmann::json(nullptr));
+                    break;
+                }
+                const int year = 1 + static_cast<int>(in_.word(2) % 9999);
+                const int month = 1 + in_.byte() % 12;
+                const int day = 1 + in_.byte() % 28;
+                char text[16];
+                std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+                set(b, Date(year, month, day), nlohmann::json(std::string(text)));
+                break;
+            }
+            case Decimal: {
+                // A number of up to 64 bits with a scale up to 28: its text
+                // is read as a number, of the value it has.
+                const unsigned long long magnitude = in_.word(8);
+                const bool negative = (in_.byte() & 1) != 0;
+                const unsigned char scale = static_cast<unsigned char>(in_.byte() % 29);
+                const DotNetDecimal v(static_cast<unsigned>(magnitude), static_cast<unsigned>(magnitude >> 32), 0,
+                                      negative, scale);
+                set(b, v, nlohmann::json(v.toFloat64()));
+                b.approximate = true;
+                break;
+            }
+            case Identifier: {
+                Guid::Impl bytes;
+                std::string text;
+                for (int i = 0; i < 16; ++i) {
+                    bytes.data[i] = in_.byte();
+                    char hex[3];
+                    std::snprintf(hex, sizeof hex, "%02x", bytes.data[i]);
+                    text += hex;
+                    if (i == 3 || i == 5 || i == 7 || i == 9) text += '-';
+                }
+                set(b, Guid(bytes), nlohmann::json(text));
+                break;
+            }
             case ListOf: {
                 List list = createList(t.spec);
                 b.expected = nlohmann::json::array();
@@ -311,6 +362,7 @@ private:
     static void merge(Built& into, const Built& part) {
         into.comparable = into.comparable && part.comparable;
         into.writable = into.writable && part.writable;
+        into.approximate = into.approximate || part.approximate;
     }
 
     // A string is left null now and then.
@@ -333,6 +385,32 @@ private:
     Bytes& in_;
     std::vector<std::unique_ptr<Type>> owned_;
 };
+
+// Equal; with `approximate`, numbers within a relative 1e-15 of each other:
+// the parser reads a decimal's text, which may carry more digits than a
+// double holds, to the double nearest to it, and the decimal's own
+// conversion to double, the expected value, may round differently.
+bool equal(const nlohmann::json& read, const nlohmann::json& expected, bool approximate) {
+    if (approximate && (read.is_number_float() || expected.is_number_float())) {
+        if (!read.is_number() || !expected.is_number()) return false;
+        const double a = read.get<double>(), e = expected.get<double>();
+        return a == e || std::fabs(a - e) <= 1e-15 * std::fmax(std::fabs(a), std::fabs(e));
+    }
+    if (read.type() != expected.type() && !(read.is_number() && expected.is_number())) return false;
+    if (read.is_array()) {
+        if (read.size() != expected.size()) return false;
+        for (std::size_t i = 0; i < read.size(); ++i)
+            if (!equal(read[i], expected[i], approximate)) return false;
+        return true;
+    }
+    if (read.is_object()) {
+        if (read.size() != expected.size()) return false;
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            if (!read.contains(it.key()) || !equal(read[it.key()], it.value(), approximate)) return false;
+        return true;
+    }
+    return read == expected;
+}
 
 // The text written with the layout flags, or false when the writer raised
 // the library's error.
@@ -365,7 +443,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (b.writable) {
             const nlohmann::json read = nlohmann::json::parse(text, nullptr, false);
             if (b.comparable) {
-                if (read.is_discarded() || read != b.expected) fail();
+                if (read.is_discarded() || !equal(read, b.expected, b.approximate)) fail();
             }
         }
         std::string nqText;
