@@ -325,6 +325,21 @@ struct details::ValueAccess::Internals {
         variable.specification_ = standard;
     }
 
+    // Makes `variable` a free value that is `adaptor` (which gains a
+    // reference), under the adaptor's own specification: the state a free
+    // Variable is in after a value was assigned to it.
+    // An adaptor without specification reports
+    // DataError::NullDataSpecification.
+    static void holdFree(Variable& variable, data_adaptor::Adaptor* adaptor) {
+        DataSpecification* spec = adaptor->specification(true);
+        if (spec == nullptr) report(DataError::NullDataSpecification);
+        // The reference is taken first: `variable` may hold the adaptor already.
+        adaptor->addRef();
+        makeFree(variable, spec);
+        variable.adaptor_ = adaptor;
+        variable.dataBound_ = false;
+    }
+
     // The write protocol: a free Variable becomes a value of the native
     // type's standard specification (`standard()`, asked only then); a
     // data-bound one must accept the native type, is opened for update
@@ -368,6 +383,17 @@ struct details::ValueAccess::Internals {
     }
 
     static data_adaptor::Adaptor* adaptor(const Variable& variable) { return variable.adaptor_; }
+
+    // Makes `variable` a free value that is the adaptor itself (a handle's
+    // value), under `spec`, which the adaptor keeps alive.
+    static void holdFree(Variable& variable, data_adaptor::Adaptor* adaptor, DataSpecification* spec) {
+        // The new reference is taken first: the Variable may hold the same
+        // adaptor already.
+        adaptor->addRef();
+        makeFree(variable, spec);
+        variable.adaptor_ = adaptor;
+        variable.dataBound_ = false;
+    }
 };
 
 }  // namespace data

@@ -55,6 +55,15 @@ Variable Object::attributeValue(const char* name) {
 
 Variable Object::operator[](const char* name) { return attributeValue(name); }
 
+Variable Object::at(const char* name) {
+    Variable out;
+    adaptor()->attributeValue(name, out);
+    // Stores answer an empty Variable for a name the class does not have;
+    // every attribute has a specification.
+    if (out.isNull()) report(DataError::NoSuchAttribute, name);
+    return out;
+}
+
 void Object::attributeValue(const Attribute& attribute, Variable& out) {
     data_adaptor::Object* object = adaptor();
     object->attributeValue(attribute.adaptor(), out);
