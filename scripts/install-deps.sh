@@ -8,6 +8,9 @@ packages=(g++ cmake make pkg-config python3
           libhowardhinnant-date-dev libgtest-dev libgmock-dev libbenchmark-dev
           libicu-dev libprotobuf-dev nlohmann-json3-dev  # these three: benchmarks only
           clang libclang-rt-14-dev)  # the archive reader's fuzz target
+# RapidJSON is a peer of the serialization benchmark only; nlohmann's json
+# above also serves the serialization tests, which read back their JSON.
+packages+=(rapidjson-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -47,10 +47,8 @@ awk -F, '
     key = workload SUBSEP size
     if (!(key in seen)) { seen[key] = 1; order[++rows] = key }
     if (workload == "W5") {
-      label = unquote($column["label"])
-      split(label, memory, /[= ]/)
-      raw = memory[2]
-      value = sprintf("%.0f (%.1f)", memory[2], memory[4])
+      raw = $column["bytes_per_object"]
+      value = sprintf("%.0f (%.1f)", raw, $column["allocations_per_object"])
     } else {
       raw = ns($column["real_time"], unquote($column["time_unit"])) / size
       value = sprintf("%.1f", raw)

@@ -81,6 +81,15 @@
 #include "vela/data/strings/Utf32String.h"
 #include "vela/data/strings/Utf8String.h"
 
+// Values written as JSON and as NQ literals.
+#include "vela/data/serialization/Encoder.h"
+#include "vela/data/serialization/FormattingOptions.h"
+#include "vela/data/serialization/JsonEncoder.h"
+#include "vela/data/serialization/JsonSerializer.h"
+#include "vela/data/serialization/NqEncoder.h"
+#include "vela/data/serialization/NqSerializer.h"
+#include "vela/data/serialization/SerializationController.h"
+
 // Text archives of values and specification records.
 #include "vela/data/serialization/ArchiveBasicValue.h"
 #include "vela/data/serialization/ArchiveSettings.h"

@@ -3,7 +3,6 @@
 #include <malloc.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -63,8 +62,12 @@ const std::vector<std::int64_t>& sizes() {
 
 void add(const std::string& workload, const std::string& contender,
          const std::function<void(benchmark::State&)>& run) {
-    auto* registered = benchmark::RegisterBenchmark((workload + "/" + contender).c_str(),
-                                                    [run](benchmark::State& state) { run(state); });
+    // Every run carries the memory counters (0 outside the memory workload):
+    // a CSV report needs the same counters in each run.
+    auto* registered = benchmark::RegisterBenchmark((workload + "/" + contender).c_str(), [run](benchmark::State& state) {
+        run(state);
+        state.counters.insert({{"bytes_per_object", 0}, {"allocations_per_object", 0}});
+    });
     for (std::int64_t size : sizes()) registered->Arg(size);
     registered->Unit(benchmark::kMicrosecond);
 }
@@ -105,11 +108,8 @@ void measureMemory(benchmark::State& state, const std::function<void()>& make, c
         drop();
         state.ResumeTiming();
     }
-    // A label rather than counters: every run of a CSV report must carry the
-    // same counters.
-    char label[64];
-    std::snprintf(label, sizeof label, "bytes=%.1f allocations=%.2f", perObject, allocationsPerObject);
-    state.SetLabel(label);
+    state.counters["bytes_per_object"] = perObject;
+    state.counters["allocations_per_object"] = allocationsPerObject;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -55,8 +55,9 @@ std::size_t liveBytes();
 std::size_t liveAllocations();
 
 // Reports the memory workload for `count` objects made by `make`: the live
-// bytes and allocations it left behind, per object, in the label
-// "bytes=<n> allocations=<n>". `make` keeps the objects
+// bytes and allocations it left behind, per object, as the counters
+// bytes_per_object and allocations_per_object (the median of repetitions
+// is then the median of the figures). `make` keeps the objects
 // until `drop` is called.
 void measureMemory(benchmark::State& state, const std::function<void()>& make, const std::function<void()>& drop);
 

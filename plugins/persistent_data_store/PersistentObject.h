@@ -84,6 +84,7 @@ public:
     // Marks the object deleted and takes it out of the store's table; a
     // second call reports DataError::DeletedObject.
     void deleteObject() override;
+    bool isDeleted() const override { return deleted_; }
 
     // For an embedded object, the attribute that embeds it; null otherwise.
     data_adaptor::Attribute* attribute() const override;

@@ -64,12 +64,8 @@ Collection::~Collection() = default;
 data::DataSpecification* Collection::elementSpecification() const {
     const data::DataSpecification* spec = specification(true);
     if (spec == nullptr || !isCollectionType(spec->logicalType())) return nullptr;
-    // A specification's facet never changes.
-    if (spec == elementOf_) return element_;
-    const auto* facet = dynamic_cast<const data::SequenceableFacet*>(spec->facet());
-    element_ = facet != nullptr ? facet->elementSpecification() : nullptr;
-    elementOf_ = spec;
-    return element_;
+    const data::SequenceableFacet* facet = spec->sequenceableFacet();
+    return facet != nullptr ? facet->elementSpecification() : nullptr;
 }
 
 void Collection::validateValue(const data::Variable& value) const {

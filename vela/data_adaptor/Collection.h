@@ -73,13 +73,6 @@ protected:
     // Reports DataError::IncompatibleValue with `other`'s specification text
     // and this collection's. Does not return.
     [[noreturn]] void reportIncompatible(const Adaptor& other) const;
-
-private:
-    // The element specification found for the specification `elementOf_`:
-    // every value checked on its way in asks for it, and finding it in the
-    // facet costs a dynamic cast.
-    mutable const data::DataSpecification* elementOf_ = nullptr;
-    mutable data::DataSpecification* element_ = nullptr;
 };
 
 namespace details {

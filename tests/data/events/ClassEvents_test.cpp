@@ -144,6 +144,26 @@ TEST_F(ClassEvents, DeletionThroughTheHandleIsHeardInEveryStoreWhileTheObjectSti
     EXPECT_EQ(listener.count(), 2u);
 }
 
+// A second deletion fails in the store; no listener hears of a deletion
+// that does not happen.
+TEST_F(ClassEvents, DeletingADeletedObjectRaisesNoEventInEitherStore) {
+    Recorder listener;
+    vela::data::registerForObjectDeleteEvents(&listener, classA);
+    const std::vector<std::pair<const char*, Object>> objects = {
+        {"transient", vela::data::createTransientObject(classA)},
+        {"persistent", vela::data::createPersistentObject(classA)},
+    };
+    for (const auto& [store, object] : objects) {
+        listener.forget();
+        Object first = object, second = object;
+        first.deleteObject();
+        EXPECT_EQ(listener.count(), 1u) << store;
+        EXPECT_EQ(raised([&] { second.deleteObject(); }), "32: Object has been deleted.") << store;
+        EXPECT_EQ(listener.count(), 1u) << store;
+        EXPECT_TRUE(second) << store;  // the refused deletion leaves the handle as it was
+    }
+}
+
 TEST_F(ClassEvents, BroadcastingSwitchedOffCallsNobodyUntilSwitchedOn) {
     Recorder listener;
     vela::data::registerForObjectCreateEvents(&listener, classA);

@@ -158,8 +158,32 @@ TEST(StringConversion, LongTextsConvertAcrossTheirFastRuns) {
         utf16.push_back(0xE9);
         EXPECT_EQ(unitsOf(convertToUtf16String(utf8Of(utf8)).get()), utf16);
         EXPECT_EQ(unitsOf(convertToUtf8String(utf16Of(utf16)).get()), utf8);
-        EXPECT_EQ(convertToUtf32String(utf8Of(utf8)).size(), static_cast<unsigned long long>(offset + 1 + 17 + 1));
+        const unsigned long long characters = static_cast<unsigned long long>(offset + 1 + 17 + 1);
+        EXPECT_EQ(convertToUtf32String(utf8Of(utf8)).size(), characters);
+        EXPECT_EQ(convertToUtf32String(utf16Of(utf16)).size(), characters);
+        EXPECT_EQ(utf16Of(utf16).length(), characters);
+        EXPECT_EQ(utf8Of(utf8).length(), characters);
+        // The same with a high surrogate cut off at every offset.
+        Units cut(utf16.begin(), utf16.begin() + offset + 1);
+        EXPECT_EQ(raised([&] { convertToUtf8String(utf16Of(cut)); }), "invalid_argument: Not a UTF-16 string");
     }
+}
+
+TEST(StringConversion, LongTextsConvertLikeShortOnes) {
+    // Beyond 64 Ki units the conversion into UTF-8 takes another way out of
+    // its room; the text must come out the same.
+    Units utf16;
+    Units utf8;
+    for (int i = 0; i < 30000; ++i) {
+        utf16.insert(utf16.end(), {'a', 0xE9, 0xD83D, 0xDE00, 0x4E16});
+        utf8.insert(utf8.end(), {'a', 0xC3, 0xA9, 0xF0, 0x9F, 0x98, 0x80, 0xE4, 0xB8, 0x96});
+    }
+    const Utf8String converted = convertToUtf8String(utf16Of(utf16));
+    EXPECT_EQ(unitsOf(converted.get()), utf8);
+    EXPECT_EQ(converted.capacity(), utf8.size() % 65536);  // exactly the text, kept in 16 bits
+    EXPECT_EQ(unitsOf(convertToUtf16String(utf8Of(utf8)).get()), utf16);
+    utf16.push_back(0xD800);
+    EXPECT_EQ(raised([&] { convertToUtf8String(utf16Of(utf16)); }), "invalid_argument: Not a UTF-16 string");
 }
 
 }  // namespace

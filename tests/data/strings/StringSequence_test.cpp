@@ -167,6 +167,21 @@ TEST(StringSequence, AWalkOverShorterOrUndecodableContentsStops) {
     wide.set(highThenText);
     EXPECT_EQ(walkAll(wide.characters()), (std::vector<char32_t>{'a'}));
 
+    // A UTF-8 sequence that the terminator cuts short ends the walk there,
+    // and so does one that is invalid.
+    Utf8String cut = createUtf8String();
+    cut.set("a\xF0\x9F\x98");
+    EXPECT_EQ(walkAll(cut.characters()), (std::vector<char32_t>{'a'}));
+    cut.set("ab\x80" "c");
+    EXPECT_EQ(walkAll(cut.characters()), (std::vector<char32_t>{'a', 'b'}));
+    // Resuming over such contents stops too.
+    cut.set("abc");
+    Sequence cutWalk = cut.characters();
+    ASSERT_TRUE(cutWalk.next());
+    ASSERT_TRUE(cutWalk.next());
+    cut.set("\xE2\x82");
+    EXPECT_FALSE(cutWalk.next());
+
     // A clear under way is seen too: the walk does not go on over the
     // cleared contents.
     Utf32String cleared = createUtf32String();

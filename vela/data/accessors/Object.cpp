@@ -91,8 +91,9 @@ Sequence Object::edges(Attribute attribute, Class firstClass, Class secondClass,
 void Object::deleteObject() {
     data_adaptor::Object* object = adaptor();
     // The listeners hear of the deletion while the object can still answer
-    // them.
-    data_adaptor::Object::onObjectDelete(object);
+    // them, and only of one that will happen: deleting a deleted object is
+    // refused by its store.
+    if (!object->isDeleted()) data_adaptor::Object::onObjectDelete(object);
     object->deleteObject();
     replaceAdaptor(nullptr);
 }

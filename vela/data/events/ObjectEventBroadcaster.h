@@ -24,7 +24,9 @@
 //
 // Events are delivered holding their registry shared, so events of one kind
 // may be delivered on several threads at once; registration,
-// unregistration and the look-up of a class hold it exclusively. An event
+// unregistration and the look-up of a class hold it exclusively, through
+// upgradable ownership, so that deliveries are not held back while they
+// wait (a listener may raise another registry's event). An event
 // raised from inside a listener is delivered under the lock its thread holds
 // already, and its class is then looked up without being kept. The quick
 // tests (are there listeners at all, is broadcasting on) read no lock: an

@@ -361,17 +361,24 @@ inline Measure measureUtf16(const Unit* text, bool toUtf32) {
     const Unit* const end = text + length;
     std::size_t units = 0;
     while (p < end) {
-#if defined(__SSE2__)
-        if constexpr (std::is_same<Unit, char16_t>::value) {
-            if (end - p >= 8 && detail::ascii8x16(p)) {
-                p += 8;
-                units += 8;
-                continue;
-            }
-        }
-#endif
         const char32_t unit = static_cast<char32_t>(*p);
         if (unit < 0x80) {
+#if defined(__SSE2__)
+            if constexpr (std::is_same<Unit, char16_t>::value) {
+                // Runs of ASCII eight units at a time, where a run of four
+                // at least begins.
+                if (end - p >= 8 && (detail::load8(p) & 0xFF80FF80FF80FF80ULL) == 0) {
+                    // The four are ASCII whatever follows them.
+                    p += 4;
+                    units += 4;
+                    while (end - p >= 8 && detail::ascii8x16(reinterpret_cast<const char16_t*>(p))) {
+                        p += 8;
+                        units += 8;
+                    }
+                    continue;
+                }
+            }
+#endif
             ++units;
             ++p;
         } else if (unit < 0x800) {
@@ -551,30 +558,47 @@ inline bool transcodeUtf8(const char* text, std::size_t length, Out* out, std::s
 }
 
 // UTF-16 of `length` units into UTF-8; `out` must hold
-// utf16WorstCase(length) + 1 bytes.
+// utf16WorstCase(length) + 1 bytes, or the measured length + 1: every unit
+// gives one byte at least, so the overshoot of the eight-unit stores stays
+// inside either.
 inline bool transcodeUtf16ToUtf8(const char16_t* text, std::size_t length, char* out, std::size_t& written) {
     const char16_t* p = text;
     const char16_t* const end = text + length;
     auto* o = reinterpret_cast<unsigned char*>(out);
     auto* const start = o;
     while (p < end) {
+        char32_t unit = *p;
+        if (unit < 0x80) {
 #if defined(__SSE2__)
-        if (end - p >= 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i t = _mm_adds_epu16(v, _mm_set1_epi16(0x7F80));
-            if ((_mm_movemask_epi8(t) & 0xAAAA) == 0) {
+            // Eight units are narrowed whatever they hold and the output
+            // advances over the ASCII ones only: the room for the worst case
+            // (three bytes a unit) holds the overshoot. A run shorter than
+            // four units is not worth the try.
+            while (end - p >= 8 && (detail::load8(p) & 0xFF80FF80FF80FF80ULL) == 0) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const __m128i t = _mm_adds_epu16(v, _mm_set1_epi16(0x7F80));
+                const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(t)) & 0xAAAA;
                 _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
-                p += 8;
-                o += 8;
+                if (high == 0) {
+                    p += 8;
+                    o += 8;
+                    continue;
+                }
+                const unsigned ascii = static_cast<unsigned>(__builtin_ctz(high)) >> 1;
+                p += ascii;
+                o += ascii;
+                break;
+            }
+            if (p >= end) break;
+            unit = *p;
+#endif
+            if (unit < 0x80) {
+                *o++ = static_cast<unsigned char>(unit);
+                ++p;
                 continue;
             }
         }
-#endif
-        const char32_t unit = *p;
-        if (unit < 0x80) {
-            *o++ = static_cast<unsigned char>(unit);
-            ++p;
-        } else if (unit < 0x800) {
+        if (unit < 0x800) {
             o[0] = static_cast<unsigned char>(0xC0 | (unit >> 6));
             o[1] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
             o += 2;

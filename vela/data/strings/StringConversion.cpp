@@ -38,6 +38,10 @@ ByteString asciiByteString(const Unit* text) {
     return result;
 }
 
+// Up to this many UTF-16 units, the room for the worst case of a conversion
+// into UTF-8 is cut down in place; a longer text is copied out of it.
+constexpr std::size_t kOnePassLimit = 64 * 1024;
+
 // The new string's room for the worst case of a conversion, which the
 // conversion fills in place.
 template <class Unit, class Handle>
@@ -95,6 +99,15 @@ Utf8String convertToUtf8String(Utf16String source) {
     std::size_t written = 0;
     if (!codec::transcodeUtf16ToUtf8(text != nullptr ? text : u"", length, out, written))
         codec::throwInvalidUtf16();
+    if (length > kOnePassLimit) {
+        // Room for the worst case of a long text is mapped memory; cutting
+        // it down in place would leave the allocator mapping such room
+        // afresh at every call. A copy of exactly the text lets it keep the
+        // room for the next one.
+        Utf8String exact = createUtf8String();
+        std::memcpy(worstCaseRoom<char>(exact, written), out, written + 1);
+        return exact;
+    }
     shrink<data_adaptor::Utf8String>(result, written);
     return result;
 }

@@ -10,6 +10,8 @@
 #include "vela/data/StandardSpecifications.h"
 #include "vela/data/Time.h"
 #include "vela/data/ValueAccess.h"
+#include "vela/data/ValueAccessInternals.h"
+#include "vela/data_store/transient/ObjectLayout.h"
 
 namespace vela {
 namespace data_store {
@@ -93,6 +95,13 @@ BasicValue BasicValue::madeFrom(const data::Variable& value) {
 void BasicValue::assign(const data::Variable& value) {
     if (cell_) {
         cell_->value() = value;
+        return;
+    }
+    // A value of this very specification has this layout: nothing to
+    // convert (only the value's own width is read: a bound value may lie in
+    // a narrow slot).
+    if (value.specification() == spec_.get()) {
+        std::memcpy(bytes_, data::details::ValueAccess::Internals::readAddress(value), basicWidthOf(*spec_));
         return;
     }
     // Converted aside, so that a refused value leaves the bytes as they are.

@@ -18,18 +18,6 @@ namespace transient {
 
 namespace {
 
-// The bytes a Basic value of `spec` takes: its native type's size where the
-// value access knows one, else the 16 bytes that hold any Basic value (a
-// date, a GUID, a layout without native type).
-std::size_t widthOf(const data::DataSpecification& spec) {
-    std::size_t width = 16;
-    data::details::withNativeType(spec, [&](auto native) {
-        using T = typename decltype(native)::type;
-        width = sizeof(T);
-    });
-    return std::min<std::size_t>(width, 16);
-}
-
 // The date and time types start at their own defaults rather than at zero
 // bytes.
 bool hasOwnDefault(data::LogicalType::type type) {
@@ -59,6 +47,15 @@ std::uint32_t hashOf(std::string_view name) {
 }
 
 }  // namespace
+
+std::size_t basicWidthOf(const data::DataSpecification& spec) {
+    std::size_t width = 16;
+    data::details::withNativeType(spec, [&](auto native) {
+        using T = typename decltype(native)::type;
+        width = sizeof(T);
+    });
+    return std::min<std::size_t>(width, 16);
+}
 
 boost::intrusive_ptr<ObjectLayout> ObjectLayout::of(data_adaptor::Class& objectClass) {
     const unsigned shape = objectClass.shapeNumber();
@@ -105,7 +102,7 @@ ObjectLayout::ObjectLayout(data_adaptor::Class& objectClass, unsigned shape,
     // that every value lies at a multiple of its width.
     std::vector<std::size_t> order(slots_.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    auto widthOfSlot = [&](std::size_t i) { return slots_[i].basic ? widthOf(*slots_[i].spec) : sizeof(void*); };
+    auto widthOfSlot = [&](std::size_t i) { return slots_[i].basic ? basicWidthOf(*slots_[i].spec) : sizeof(void*); };
     std::stable_sort(order.begin(), order.end(), [&](std::size_t left, std::size_t right) {
         const bool leftAdaptor = !slots_[left].basic;
         const bool rightAdaptor = !slots_[right].basic;
@@ -136,7 +133,7 @@ ObjectLayout::ObjectLayout(data_adaptor::Class& objectClass, unsigned shape,
         data::Variable value(slot.spec.get());
         value.setToDefault();
         std::memcpy(initial_.data() + slot.offset, data::details::ValueAccess::Internals::readAddress(value),
-                    widthOf(*slot.spec));
+                    basicWidthOf(*slot.spec));
     }
 }
 

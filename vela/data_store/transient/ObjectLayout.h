@@ -37,6 +37,11 @@ class Class;
 namespace data_store {
 namespace transient {
 
+// The bytes a Basic value of `spec` takes in place: its native type's size
+// where the value access knows one, else the 16 bytes that hold any Basic
+// value (a date, a GUID, a layout without native type).
+std::size_t basicWidthOf(const data::DataSpecification& spec);
+
 class ObjectLayout final : public util::ReferenceCounted {
 public:
     // One attribute value of the block.

@@ -69,7 +69,7 @@ data_adaptor::Object* TransientDataStore::createObject(data::Class objectClass,
                                                        const placement::Conditions*) const {
     // Resolves the class; an empty one reports DataError::NullAdaptor "Class".
     data::DataSpecification* spec = objectClass.objectSpecification();
-    return new TransientObject(spec, this);
+    return TransientObject::create(spec, this);
 }
 
 data_adaptor::Reference* TransientDataStore::createReference(data::Object object, bool) const {
@@ -143,7 +143,7 @@ data_adaptor::Adaptor* TransientDataStore::createAdaptor(data::DataSpecification
         case LogicalType::Walk: return new TransientWalk(this);
         case LogicalType::String: return createTransientString(spec, this);
         case LogicalType::Reference: return new TransientReference(spec, this);
-        case LogicalType::Object: return new TransientObject(spec, this);
+        case LogicalType::Object: return TransientObject::create(spec, this);
         default: return nullptr;
     }
 }

@@ -76,55 +76,85 @@ private:
 
 }  // namespace
 
-TransientObject::Values::Values(const ObjectLayout& layout)
-    : layout_(layout), bytes_(layout.blockSize() != 0 ? new unsigned char[layout.blockSize()] : nullptr) {
-    if (bytes_ != nullptr) std::memcpy(bytes_, layout.initialBlock(), layout.blockSize());
+namespace {
+
+// Where the attribute values start: after the object, on a 16-byte line.
+constexpr std::size_t valuesOffset = (sizeof(TransientObject) + 15) / 16 * 16;
+
+}  // namespace
+
+void* TransientObject::operator new(std::size_t size, WithValues values) {
+    return ::operator new(std::max(size, valuesOffset) + values.bytes);
 }
 
-TransientObject::Values::~Values() {
-    for (const ObjectLayout::Slot& slot : layout_.slots())
-        if (!slot.basic)
-            if (data_adaptor::Adaptor* adaptor = adaptorAt(slot.offset)) adaptor->removeRef(false);
-    delete[] bytes_;
+void TransientObject::operator delete(void* memory, WithValues) { ::operator delete(memory); }
+
+void TransientObject::operator delete(void* memory) { ::operator delete(memory); }
+
+TransientObject* TransientObject::create(data::DataSpecification* spec, const data_store::DataStoreAdaptor* store) {
+    data::Class objectClass = classOf(spec);
+    boost::intrusive_ptr<ObjectLayout> layout = ObjectLayout::of(*resolve(objectClass));
+    const std::size_t bytes = layout->blockSize();
+    return new (WithValues{bytes}) TransientObject(spec, store, std::move(objectClass), std::move(layout));
 }
 
-data_adaptor::Adaptor* TransientObject::Values::adaptorAt(std::uint32_t offset) const {
-    data_adaptor::Adaptor* adaptor;
-    std::memcpy(&adaptor, bytes_ + offset, sizeof adaptor);
-    return adaptor;
-}
-
-void TransientObject::Values::setAdaptorAt(std::uint32_t offset, data_adaptor::Adaptor* adaptor) {
-    if (adaptor != nullptr) adaptor->addRef();
-    std::memcpy(bytes_ + offset, &adaptor, sizeof adaptor);
-}
-
-TransientObject::TransientObject(data::DataSpecification* spec, const data_store::DataStoreAdaptor* store)
+TransientObject::TransientObject(data::DataSpecification* spec, const data_store::DataStoreAdaptor* store,
+                                 data::Class objectClass, boost::intrusive_ptr<ObjectLayout> layout)
     : Object(spec, store),
       spec_(spec),
-      objectClass_(classOf(spec)),
-      layout_(ObjectLayout::of(*resolve(objectClass_))),
-      values_(*layout_),
+      objectClass_(std::move(objectClass)),
+      layout_(std::move(layout)),
       deleted_(false),
       life_(0),
       nextLive_(nullptr) {
-    const ClassUnderConstruction underConstruction(objectClass_.adaptor());
-    // Basic values start as the layout's initial bytes; every other value is
-    // a new, empty value of the store, made in name order.
-    for (const ObjectLayout::Slot& slot : layout_->slots())
-        if (!slot.basic) values_.setAdaptorAt(slot.offset, AttributeValue::newDefaultValue(slot.spec.get()));
+    if (layout_->blockSize() != 0) std::memcpy(values(), layout_->initialBlock(), layout_->blockSize());
+    try {
+        const ClassUnderConstruction underConstruction(objectClass_.adaptor());
+        // Basic values start as the layout's initial bytes; every other value
+        // is a new, empty value of the store, made in name order.
+        for (const ObjectLayout::Slot& slot : layout_->slots()) {
+            if (slot.basic) continue;
+            data_adaptor::Adaptor* made = AttributeValue::newDefaultValue(slot.spec.get());
+            if (made != nullptr) made->addRef();
+            std::memcpy(values() + slot.offset, &made, sizeof made);
+        }
+    } catch (...) {
+        releaseValues();
+        throw;
+    }
     // Entered last: an object whose construction failed never becomes
     // findable.
     LiveTransientObjects::instance().enter(this);
 }
 
-TransientObject::~TransientObject() { LiveTransientObjects::instance().leave(this); }
+unsigned char* TransientObject::values() { return reinterpret_cast<unsigned char*>(this) + valuesOffset; }
+
+data_adaptor::Adaptor* TransientObject::adaptorAt(std::uint32_t offset) {
+    data_adaptor::Adaptor* adaptor;
+    std::memcpy(&adaptor, values() + offset, sizeof adaptor);
+    return adaptor;
+}
+
+void TransientObject::releaseValues() {
+    for (const ObjectLayout::Slot& slot : layout_->slots()) {
+        if (slot.basic) continue;
+        if (data_adaptor::Adaptor* adaptor = adaptorAt(slot.offset)) {
+            adaptor->removeRef(false);
+            std::memset(values() + slot.offset, 0, sizeof adaptor);
+        }
+    }
+}
+
+TransientObject::~TransientObject() {
+    LiveTransientObjects::instance().leave(this);
+    releaseValues();
+}
 
 void TransientObject::bindSlot(int slot, data::Variable& out) {
     const ObjectLayout::Slot& value = layout_->slots()[static_cast<std::size_t>(slot)];
     if (value.basic) {
-        data::details::ValueAccess::setVariable(out, values_.at(value.offset), value.spec.get(), this);
-    } else if (data_adaptor::Adaptor* adaptor = values_.adaptorAt(value.offset)) {
+        data::details::ValueAccess::setVariable(out, values() + value.offset, value.spec.get(), this);
+    } else if (data_adaptor::Adaptor* adaptor = adaptorAt(value.offset)) {
         data::details::ValueAccess::setVariable(out, nullptr, value.spec.get(), adaptor);
     } else {
         // A value of a type the store makes none of: a data-bound Variable

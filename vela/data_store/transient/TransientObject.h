@@ -22,6 +22,7 @@
 // transient store resolves such a number only while the object lives.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -52,9 +53,12 @@ public:
     // DataError::NullAdaptor with "Attribute"; a class that embeds objects of
     // itself, directly or through other embedded classes, reports
     // DataError::InvalidArgument. The errors of making the initial values
-    // pass on.
-    TransientObject(data::DataSpecification* spec, const data_store::DataStoreAdaptor* store);
+    // pass on. The object and its attribute values are one allocation.
+    static TransientObject* create(data::DataSpecification* spec, const data_store::DataStoreAdaptor* store);
     ~TransientObject() override;
+
+    // Frees the allocation create() made.
+    static void operator delete(void* memory);
 
     TransientObject(const TransientObject&) = delete;
     TransientObject& operator=(const TransientObject&) = delete;
@@ -105,7 +109,7 @@ public:
     // DataError::DeletedObject.
     void deleteObject() override;
 
-    bool isDeleted() const { return deleted_; }
+    bool isDeleted() const override { return deleted_; }
 
     // Which life of its address this object is: a number given to no other
     // transient object of the process.
@@ -118,27 +122,24 @@ private:
     // share: it may leave the map while they still use it.
     using Properties = std::map<std::string, boost::intrusive_ptr<AttributeValueCell>, std::less<>>;
 
-    // The block of attribute values, laid out by the class's shared layout:
-    // Basic values in place, other values as one counted adaptor each. It
-    // gives up those adaptors when it goes, also when the object's
-    // construction fails halfway.
-    class Values {
-    public:
-        explicit Values(const ObjectLayout& layout);
-        ~Values();
-        Values(const Values&) = delete;
-        Values& operator=(const Values&) = delete;
-
-        unsigned char* at(std::uint32_t offset) { return bytes_ + offset; }
-        data_adaptor::Adaptor* adaptorAt(std::uint32_t offset) const;
-        // Stores `adaptor` (made for the slot, without reference) and takes
-        // one reference on it.
-        void setAdaptorAt(std::uint32_t offset, data_adaptor::Adaptor* adaptor);
-
-    private:
-        const ObjectLayout& layout_;
-        unsigned char* bytes_;
+    // How create() asks for room for the attribute values after the object.
+    struct WithValues {
+        std::size_t bytes;
     };
+    static void* operator new(std::size_t size, WithValues values);
+    // Frees the allocation when the constructor fails.
+    static void operator delete(void* memory, WithValues values);
+
+    TransientObject(data::DataSpecification* spec, const data_store::DataStoreAdaptor* store, data::Class objectClass,
+                    boost::intrusive_ptr<ObjectLayout> layout);
+
+    // The block of attribute values right after the object, laid out by the
+    // class's shared layout: Basic values in place, other values as one
+    // counted adaptor each.
+    unsigned char* values();
+    data_adaptor::Adaptor* adaptorAt(std::uint32_t offset);
+    // Gives up the adaptors of the block.
+    void releaseValues();
 
     void requireNotDeleted() const;
     const data::Class& requireClass() const;
@@ -151,7 +152,6 @@ private:
     boost::intrusive_ptr<data::DataSpecification> spec_;
     data::Class objectClass_;
     boost::intrusive_ptr<ObjectLayout> layout_;
-    Values values_;
     // Made with the first property: most objects carry none.
     std::unique_ptr<Properties> propertyValues_;
     bool deleted_;
