@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(g++ cmake make pkg-config
           libboost-dev libboost-serialization-dev libboost-thread-dev
-          libhowardhinnant-date-dev libgtest-dev libgmock-dev libbenchmark-dev)
+          libhowardhinnant-date-dev libgtest-dev libgmock-dev libbenchmark-dev
+          libsqlite3-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,4 +1,4 @@
-// An object of the stand-in persistent store.
+// An object of the persistent store.
 //
 // It keeps one value per attribute of its class in process memory, as a
 // transient object does, but hands its values out as a persistent store's
@@ -7,12 +7,24 @@
 // write of it opens the object through openObject(), so that writes raise
 // the attribute change events. A reference attribute holds a reference of
 // this store, whose changes raise the events too; the other kinds of values
-// (lists, sets, maps, embedded objects) are values of the transient store.
+// (strings, lists, sets, maps, embedded objects) are values of the
+// transient store.
+//
+// An object of a class of the persistent schema has a row in the store
+// file (its table, ObjectTable.h), read when the object is opened: each
+// write of a Basic value (closeObject) and each change of a reference is
+// written to the row before the call returns; a write that the file refuses
+// puts the old value back and reports. Strings, lists, sets, maps and
+// embedded objects are written with the whole row's other values when the
+// object's last handle goes and when the store is flushed (a change group's
+// commit flushes), since their changes do not pass through the object.
+// An object of any other class lives in process memory only.
 //
 // The object's identifier is the kaId the store gave it. The store keeps no
 // properties: an object carries none. Deleting the object takes it out of
-// the store's table at once, so that lookups and scans no longer find it;
-// its value operations then report DataError::DeletedObject.
+// the store's table (and its row out of the file) at once, so that lookups
+// and scans no longer find it; its value operations then report
+// DataError::DeletedObject.
 #pragma once
 
 #include <map>
@@ -23,6 +35,8 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include "ObjectTable.h"
+#include "Sqlite.h"
 #include "vela/data/DataSpecification.h"
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_store/transient/AttributeValue.h"
@@ -42,7 +56,10 @@ public:
     // specification) names. An empty class reports DataError::NullAdaptor
     // with "Class", an empty attribute DataError::NullAdaptor with
     // "Attribute"; the errors of making the initial values pass on.
-    PersistentObject(data::DataSpecification* spec, const PersistentDataStore* store);
+    // `table` is the table of the object's class in the store file, or null
+    // for an object kept in memory only.
+    PersistentObject(data::DataSpecification* spec, const PersistentDataStore* store,
+                     const ObjectTable* table = nullptr);
     ~PersistentObject() override;
 
     PersistentObject(const PersistentObject&) = delete;
@@ -80,11 +97,37 @@ public:
     const kaId& id() const { return id_; }
     void setId(const kaId& id) { id_ = id; }
 
+    // The table of the object's row; null for an object in memory only.
+    const ObjectTable* table() const { return table_; }
+    bool isDeleted() const { return deleted_; }
+
+    // The file side, called by the store with the database locked.
+    //
+    // Binds every value as the parameters ?2 ... of `insert` (the table's
+    // INSERT) with the kaid as ?1.
+    void bindRow(sqlite::Statement& insert) const;
+    // Takes the values of the row that `select` (the table's SELECT) is on;
+    // a value the file holds in another form than its column's reports
+    // DataError::InvalidArgument naming the column.
+    void readRow(const sqlite::Statement& select);
+    // Writes the value at `position` into the row.
+    void saveValue(unsigned int position);
+    // Writes the values that change without passing through the object
+    // (strings, lists, sets, maps, embedded objects) into the row.
+    void saveDetachedValues();
+    bool hasDetachedValues() const;
+    // The row has gone (a rolled-back creation): the object is deleted.
+    void markGone() { deleted_ = true; }
+    // A reference held by this object changed.
+    void referenceChanged(const PersistentReference* reference);
+
 protected:
     // The raw bytes of the Basic attribute `attribute` at position `index`;
     // null for anything else. A deleted object reports
     // DataError::DeletedObject.
     void* openObject(const data_adaptor::Attribute* attribute, unsigned int index, bool forUpdate) override;
+    // Writes the value just written into the row (see above).
+    void closeObject(const data_adaptor::Attribute* attribute, unsigned int index) override;
 
 private:
     struct Slot {
@@ -99,6 +142,10 @@ private:
     };
 
     void requireNotDeleted() const;
+    // The position of `attribute` at `index`, or -1.
+    int positionFor(const data_adaptor::Attribute* attribute, unsigned int index) const;
+    void bindValue(sqlite::Statement& statement, int parameter, unsigned int position) const;
+    void readValue(const sqlite::Statement& statement, int column, unsigned int position);
     // The position of the attribute called `name`, or -1.
     int positionOf(std::string_view name) const;
     void bind(unsigned int position, data::Variable& out);
@@ -108,8 +155,12 @@ private:
     const PersistentDataStore* store_;
     std::vector<Slot> slots_;
     std::map<std::string, unsigned int, std::less<>> positions_;
+    const ObjectTable* table_;
     kaId id_;
     bool deleted_;
+    // The bytes a Basic value had before the write in progress, put back
+    // when the file refuses the write.
+    alignas(16) unsigned char before_[16];
 };
 
 }  // namespace persistent_data_store

@@ -69,6 +69,14 @@ protected:
     // load its specification. The default answers null.
     virtual void* openObject(const Attribute* attribute, unsigned int index, bool forUpdate);
 
+    // The storage that openObject readied for writing has been written, for
+    // a store that keeps the value elsewhere too (a database) and must
+    // write it there before the write counts as done. Called only for
+    // adaptors of stores that are not transient, before the "changed"
+    // event; what it reports passes on to the writer. The default does
+    // nothing.
+    virtual void closeObject(const Attribute* attribute, unsigned int index);
+
     // Replaces the specification pointer; no counting.
     void setSpecification(data::DataSpecification* specification) { specification_ = specification; }
 
