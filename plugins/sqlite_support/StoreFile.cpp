@@ -127,16 +127,16 @@ std::unique_ptr<Connection> openStore() {
     auto connection = std::make_unique<Connection>(path, true);
     if (sqlite3_db_readonly(connection->handle(), "main") == 1) connection->failWith("the file is read-only");
     sqlite3_busy_timeout(connection->handle(), busyTimeout());
-    // The first read of the file: a file that is not a database, or is
-    // corrupted, fails here with SQLite's own cause.
+    // What the file is, checked before anything changes it: a file that is
+    // not a database, or is corrupted, fails at this first read with
+    // SQLite's own cause.
+    checkOrCreate(*connection);
     {
         Use mode(*connection, "PRAGMA journal_mode = WAL");
         if (mode->step() && path != ":memory:" && mode->text(0) != "wal")
             connection->failWith("it cannot be put in WAL mode (" + mode->text(0) + ")");
     }
     connection->execute("PRAGMA synchronous = FULL");
-    connection->execute("PRAGMA foreign_keys = OFF");
-    checkOrCreate(*connection);
     return connection;
 }
 
