@@ -230,7 +230,7 @@ void killedAtRandomPoints(const std::string& path) {
     vela::data::Sequence scan = vela::data::createScanSequence(0, "concurrent.K");
     while (scan.next()) {
         const int group = Access::get<int>(Access::get<Object>(scan.current())["writer"]);
-        if (group >= 0) ++sizes[group];
+        if (group > 0) ++sizes[group];
     }
     int unlogged = 0;
     for (const auto& entry : sizes) {
