@@ -26,7 +26,7 @@ const ObjectTable& Database::tableFor(const data::Class& objectClass) {
 }
 
 void Database::requireOwnGroup(const char* what) const {
-    if (groups_.empty() || groupOwner_ != std::this_thread::get_id())
+    if (groups_.empty() || groupOwner_.load() != std::this_thread::get_id())
         data::report(data::DataError::InvalidArgument, "No change group is open on this thread", what);
 }
 
@@ -38,12 +38,12 @@ void Database::beginGroup() {
         mutex_.unlock();
         throw;
     }
-    groupOwner_ = std::this_thread::get_id();
+    groupOwner_.store(std::this_thread::get_id());
 }
 
 void Database::endGroup() {
     groups_.pop_back();
-    if (groups_.empty()) groupOwner_ = std::thread::id();
+    if (groups_.empty()) groupOwner_.store(std::thread::id());
     mutex_.unlock();
 }
 

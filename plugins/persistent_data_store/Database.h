@@ -8,6 +8,7 @@
 // group's transaction holds only that thread's changes.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,6 +49,8 @@ public:
     // Answers whether the outermost group ended.
     bool commitGroup();
     bool rollbackGroup();
+    // Whether the calling thread has a change group open; without the lock.
+    bool groupOnThisThread() const { return groupOwner_.load() == std::this_thread::get_id(); }
 
 private:
     void requireOwnGroup(const char* what) const;
@@ -57,7 +60,7 @@ private:
     std::unique_ptr<sqlite::Connection> connection_;
     std::map<unsigned, std::unique_ptr<ObjectTable>> tables_;
     std::vector<std::unique_ptr<sqlite::Transaction>> groups_;
-    std::thread::id groupOwner_;
+    std::atomic<std::thread::id> groupOwner_;
 };
 
 }  // namespace persistent_data_store

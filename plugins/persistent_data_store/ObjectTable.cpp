@@ -137,6 +137,10 @@ ObjectTable::ObjectTable(sqlite::Connection& connection, const data::Class& obje
     if (columns_.empty()) select_ += "kaid";
     select_ += " FROM " + quoted(name_) + " WHERE kaid = ?1";
     delete_ = "DELETE FROM " + quoted(name_) + " WHERE kaid = ?1";
+    updateAll_ = "UPDATE " + quoted(name_) + " SET kaid = ?1";
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        updateAll_ += ", " + quoted(columns_[i].name) + " = ?" + std::to_string(i + 2);
+    updateAll_ += " WHERE kaid = ?1";
 }
 
 }  // namespace persistent_data_store

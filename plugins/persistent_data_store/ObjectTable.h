@@ -56,6 +56,8 @@ public:
     // SELECT of every column, in attribute order, WHERE kaid = ?1.
     const std::string& selectSql() const { return select_; }
     const std::string& deleteSql() const { return delete_; }
+    // UPDATE of every column (?2 ...) WHERE kaid = ?1.
+    const std::string& updateSql() const { return updateAll_; }
 
     // `name` as an SQL identifier.
     static std::string quoted(const std::string& name);
@@ -67,6 +69,7 @@ private:
     std::string insert_;
     std::string select_;
     std::string delete_;
+    std::string updateAll_;
 };
 
 }  // namespace persistent_data_store

@@ -203,7 +203,7 @@ void PersistentDataStore::eraseRow(const PersistentObject& object) const {
 void PersistentDataStore::flush() const {
     for (const auto& live : objects_.liveObjects()) {
         auto* object = dynamic_cast<PersistentObject*>(live.get());
-        if (object != nullptr && object->hasDetachedValues()) object->saveDetachedValues();
+        if (object != nullptr) object->saveUnsaved();
     }
 }
 
@@ -309,10 +309,9 @@ void PersistentDataStore::release(data_adaptor::Adaptor* adaptor) const {
         // the file when its last handle goes. Nothing may leave a release
         // (it runs in destructors): a failure is written to standard error.
         auto* stored = dynamic_cast<PersistentObject*>(const_cast<data_adaptor::Object*>(object));
-        if (stored != nullptr && stored->table() != nullptr && !stored->isDeleted() && stored->hasDetachedValues() &&
-            !objects_.identifierOf(stored).isNull()) {
+        if (stored != nullptr && stored->needsSaving() && !objects_.identifierOf(stored).isNull()) {
             try {
-                stored->saveDetachedValues();
+                stored->saveUnsaved();
             } catch (const std::exception& failure) {
                 std::cerr << "kaPersistentDataStore125: the values of object " << stored->id().toString()
                           << " could not be written: " << failure.what() << '\n';

@@ -153,6 +153,12 @@ void PersistentObject::closeObject(const data_adaptor::Attribute* attribute, uns
     if (position < 0) return;
     data_store::transient::AttributeValue& value = slots_[static_cast<unsigned int>(position)].value;
     if (!value.isBasic()) return;
+    // Inside this thread's change group the row is written once, when the
+    // object is let go of or the group commits.
+    if (store_->database().groupOnThisThread()) {
+        dirty_ = true;
+        return;
+    }
     try {
         saveValue(static_cast<unsigned int>(position));
     } catch (...) {
@@ -164,6 +170,10 @@ void PersistentObject::closeObject(const data_adaptor::Attribute* attribute, uns
 
 void PersistentObject::referenceChanged(const PersistentReference* reference) {
     if (table_ == nullptr || deleted_) return;
+    if (store_->database().groupOnThisThread()) {
+        dirty_ = true;
+        return;
+    }
     for (unsigned int position = 0; position < slots_.size(); ++position)
         if (slots_[position].reference == reference) saveValue(position);
 }
@@ -226,11 +236,63 @@ std::basic_string<Unit> unitsOf(const sqlite::Statement& statement, int column) 
 
 }  // namespace
 
+bool PersistentObject::detachedBytes(unsigned int position, std::string& out) const {
+    const Slot& slot = slots_[position];
+    auto& value = const_cast<data_store::transient::AttributeValue&>(slot.value);
+    data_adaptor::Adaptor* adaptor = value.valueAdaptor();
+    switch (table_->columns()[position].kind) {
+        case Kind::Utf8: {
+            auto* string = dynamic_cast<data_adaptor::Utf8String*>(adaptor);
+            const data::Utf8String handle(string);
+            if (string == nullptr || handle.isNull()) return false;
+            out.assign(handle.get(), handle.size());
+            return true;
+        }
+        case Kind::Bytes: {
+            auto* string = dynamic_cast<data_adaptor::ByteString*>(adaptor);
+            const data::ByteString handle(string);
+            if (string == nullptr || handle.isNull()) return false;
+            out.assign(handle.get(), handle.size());
+            return true;
+        }
+        case Kind::Utf16: {
+            auto* string = dynamic_cast<data_adaptor::Utf16String*>(adaptor);
+            const data::Utf16String handle(string);
+            if (string == nullptr || handle.isNull()) return false;
+            out.assign(reinterpret_cast<const char*>(handle.get()), handle.size() * sizeof(char16_t));
+            return true;
+        }
+        case Kind::Utf32: {
+            auto* string = dynamic_cast<data_adaptor::Utf32String*>(adaptor);
+            const data::Utf32String handle(string);
+            if (string == nullptr || handle.isNull()) return false;
+            out.assign(reinterpret_cast<const char*>(handle.get()), handle.size() * sizeof(char32_t));
+            return true;
+        }
+        case Kind::Encoded: {
+            data::Variable bound;
+            value.bind(bound, const_cast<PersistentObject*>(this));
+            out = encodeValue(bound);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+namespace {
+
+// What the file holds of a detached value, to tell whether it changed.
+std::size_t fingerprint(bool present, const std::string& bytes) {
+    return present ? std::hash<std::string>()(bytes) * 2 + 1 : 0;
+}
+
+}  // namespace
+
 void PersistentObject::bindValue(sqlite::Statement& statement, int parameter, unsigned int position) const {
     const Slot& slot = slots_[position];
     const ObjectTable::Column& column = table_->columns()[position];
     auto& value = const_cast<data_store::transient::AttributeValue&>(slot.value);
-    data_adaptor::Adaptor* adaptor = value.valueAdaptor();
     switch (column.kind) {
         case Kind::Integer:
             statement.bind(parameter, integerOf(value.bytes(), column.specification->numericKind()));
@@ -249,40 +311,18 @@ void PersistentObject::bindValue(sqlite::Statement& statement, int parameter, un
         case Kind::Raw:
             statement.bindBlob(parameter, value.bytes(), 16);
             return;
-        case Kind::Utf8: {
-            auto* string = dynamic_cast<data_adaptor::Utf8String*>(adaptor);
-            const data::Utf8String handle(string);
-            if (string == nullptr || handle.isNull())
+        case Kind::Utf8:
+        case Kind::Bytes:
+        case Kind::Utf16:
+        case Kind::Utf32:
+        case Kind::Encoded: {
+            std::string bytes;
+            if (!detachedBytes(position, bytes))
                 statement.bindNull(parameter);
+            else if (column.kind == Kind::Utf8)
+                statement.bind(parameter, bytes);
             else
-                statement.bind(parameter, std::string(handle.get(), handle.size()));
-            return;
-        }
-        case Kind::Bytes: {
-            auto* string = dynamic_cast<data_adaptor::ByteString*>(adaptor);
-            const data::ByteString handle(string);
-            if (string == nullptr || handle.isNull())
-                statement.bindNull(parameter);
-            else
-                statement.bindBlob(parameter, handle.get(), handle.size());
-            return;
-        }
-        case Kind::Utf16: {
-            auto* string = dynamic_cast<data_adaptor::Utf16String*>(adaptor);
-            const data::Utf16String handle(string);
-            if (string == nullptr || handle.isNull())
-                statement.bindNull(parameter);
-            else
-                statement.bindBlob(parameter, handle.get(), handle.size() * sizeof(char16_t));
-            return;
-        }
-        case Kind::Utf32: {
-            auto* string = dynamic_cast<data_adaptor::Utf32String*>(adaptor);
-            const data::Utf32String handle(string);
-            if (string == nullptr || handle.isNull())
-                statement.bindNull(parameter);
-            else
-                statement.bindBlob(parameter, handle.get(), handle.size() * sizeof(char32_t));
+                statement.bindBlob(parameter, bytes.data(), bytes.size());
             return;
         }
         case Kind::Reference: {
@@ -291,13 +331,6 @@ void PersistentObject::bindValue(sqlite::Statement& statement, int parameter, un
                 statement.bindNull(parameter);
             else
                 statement.bind(parameter, static_cast<std::int64_t>(target.value()));
-            return;
-        }
-        case Kind::Encoded: {
-            data::Variable bound;
-            value.bind(bound, const_cast<PersistentObject*>(this));
-            const std::string encoded = encodeValue(bound);
-            statement.bindBlob(parameter, encoded.data(), encoded.size());
             return;
         }
     }
@@ -393,15 +426,43 @@ void PersistentObject::readValue(const sqlite::Statement& statement, int column,
     }
 }
 
-void PersistentObject::bindRow(sqlite::Statement& insert) const {
-    insert.bind(1, static_cast<std::int64_t>(id_.value()));
-    for (unsigned int position = 0; position < slots_.size(); ++position)
-        bindValue(insert, static_cast<int>(position) + 2, position);
+bool PersistentObject::isDetached(unsigned int position) const {
+    const Kind kind = table_->columns()[position].kind;
+    return kind >= Kind::Utf8 && kind != Kind::Reference;
+}
+
+void PersistentObject::bindRow(sqlite::Statement& statement) {
+    statement.bind(1, static_cast<std::int64_t>(id_.value()));
+    saved_.assign(slots_.size(), 0);
+    for (unsigned int position = 0; position < slots_.size(); ++position) {
+        if (!isDetached(position)) {
+            bindValue(statement, static_cast<int>(position) + 2, position);
+            continue;
+        }
+        std::string bytes;
+        const bool present = detachedBytes(position, bytes);
+        if (!present)
+            statement.bindNull(static_cast<int>(position) + 2);
+        else if (table_->columns()[position].kind == Kind::Utf8)
+            statement.bind(static_cast<int>(position) + 2, bytes);
+        else
+            statement.bindBlob(static_cast<int>(position) + 2, bytes.data(), bytes.size());
+        saved_[position] = fingerprint(present, bytes);
+    }
 }
 
 void PersistentObject::readRow(const sqlite::Statement& select) {
-    for (unsigned int position = 0; position < slots_.size(); ++position)
+    saved_.assign(slots_.size(), 0);
+    for (unsigned int position = 0; position < slots_.size(); ++position) {
         readValue(select, static_cast<int>(position), position);
+        if (isDetached(position) && !select.isNull(static_cast<int>(position))) {
+            const auto* bytes = static_cast<const char*>(select.blob(static_cast<int>(position)));
+            saved_[position] = fingerprint(
+                true, std::string(bytes != nullptr ? bytes : "",
+                                  static_cast<std::size_t>(select.bytes(static_cast<int>(position)))));
+        }
+    }
+    dirty_ = false;
 }
 
 void PersistentObject::saveValue(unsigned int position) {
@@ -418,22 +479,52 @@ void PersistentObject::saveValue(unsigned int position) {
     }
 }
 
-bool PersistentObject::hasDetachedValues() const {
-    if (table_ == nullptr) return false;
-    for (const ObjectTable::Column& column : table_->columns())
-        if (column.kind >= Kind::Utf8 && column.kind != Kind::Reference) return true;
+bool PersistentObject::needsSaving() const {
+    if (table_ == nullptr || deleted_) return false;
+    if (dirty_) return true;
+    for (unsigned int position = 0; position < slots_.size(); ++position)
+        if (isDetached(position)) return true;
     return false;
 }
 
-void PersistentObject::saveDetachedValues() {
-    if (table_ == nullptr || deleted_) return;
+void PersistentObject::saveUnsaved() {
+    if (!needsSaving()) return;
     auto held = store_->database().lock();
-    sqlite::Transaction transaction(store_->database().connection());
+    sqlite::Connection& connection = store_->database().connection();
+    if (dirty_) {
+        sqlite::Use update(connection, table_->updateSql().c_str());
+        bindRow(*update);
+        update->run();
+        dirty_ = false;
+        return;
+    }
+    std::vector<std::pair<unsigned int, std::string>> changed;
+    std::vector<std::size_t> prints;
     for (unsigned int position = 0; position < slots_.size(); ++position) {
-        const Kind kind = table_->columns()[position].kind;
-        if (kind >= Kind::Utf8 && kind != Kind::Reference) saveValue(position);
+        if (!isDetached(position)) continue;
+        std::string bytes;
+        const bool present = detachedBytes(position, bytes);
+        const std::size_t print = fingerprint(present, bytes);
+        if (position < saved_.size() && saved_[position] == print) continue;
+        changed.emplace_back(position, present ? std::move(bytes) : std::string());
+        prints.push_back(print);
+    }
+    if (changed.empty()) return;
+    sqlite::Transaction transaction(connection);
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        const unsigned int position = changed[i].first;
+        sqlite::Use update(connection, table_->columns()[position].update.c_str());
+        if (prints[i] == 0)
+            update->bindNull(1);
+        else if (table_->columns()[position].kind == Kind::Utf8)
+            update->bind(1, changed[i].second);
+        else
+            update->bindBlob(1, changed[i].second.data(), changed[i].second.size());
+        update->bind(2, static_cast<std::int64_t>(id_.value())).run();
     }
     transaction.commit();
+    saved_.resize(slots_.size(), 0);
+    for (std::size_t i = 0; i < changed.size(); ++i) saved_[changed[i].first] = prints[i];
 }
 
 void PersistentObject::addPropertyValue(const char* name, const data::Variable&) {

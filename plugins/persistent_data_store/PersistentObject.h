@@ -103,19 +103,21 @@ public:
 
     // The file side, called by the store with the database locked.
     //
-    // Binds every value as the parameters ?2 ... of `insert` (the table's
-    // INSERT) with the kaid as ?1.
-    void bindRow(sqlite::Statement& insert) const;
+    // Binds every value as the parameters ?2 ... of `statement` (the
+    // table's INSERT or whole-row UPDATE) with the kaid as ?1.
+    void bindRow(sqlite::Statement& statement);
     // Takes the values of the row that `select` (the table's SELECT) is on;
     // a value the file holds in another form than its column's reports
     // DataError::InvalidArgument naming the column.
     void readRow(const sqlite::Statement& select);
     // Writes the value at `position` into the row.
     void saveValue(unsigned int position);
-    // Writes the values that change without passing through the object
-    // (strings, lists, sets, maps, embedded objects) into the row.
-    void saveDetachedValues();
-    bool hasDetachedValues() const;
+    // Writes what the row lacks: the whole row after writes made inside a
+    // change group, and otherwise the values that change without passing
+    // through the object (strings, lists, sets, maps, embedded objects)
+    // that differ from what the row holds.
+    void saveUnsaved();
+    bool needsSaving() const;
     // The row has gone (a rolled-back creation): the object is deleted.
     void markGone() { deleted_ = true; }
     // A reference held by this object changed.
@@ -146,6 +148,10 @@ private:
     int positionFor(const data_adaptor::Attribute* attribute, unsigned int index) const;
     void bindValue(sqlite::Statement& statement, int parameter, unsigned int position) const;
     void readValue(const sqlite::Statement& statement, int column, unsigned int position);
+    // Whether the value at `position` changes without passing through the
+    // object; its bytes as the file keeps them (false for a null string).
+    bool isDetached(unsigned int position) const;
+    bool detachedBytes(unsigned int position, std::string& out) const;
     // The position of the attribute called `name`, or -1.
     int positionOf(std::string_view name) const;
     void bind(unsigned int position, data::Variable& out);
@@ -161,6 +167,10 @@ private:
     // The bytes a Basic value had before the write in progress, put back
     // when the file refuses the write.
     alignas(16) unsigned char before_[16];
+    // Whether writes inside a change group wait to be written.
+    bool dirty_ = false;
+    // A fingerprint of each detached value as the row holds it.
+    std::vector<std::size_t> saved_;
 };
 
 }  // namespace persistent_data_store

@@ -244,35 +244,33 @@ public:
             cell->bind(made);
             return made;
         }
-        data_adaptor::Adaptor* adaptor = nullptr;
+        // Bound while the handle still holds the new string.
         switch (spec->encoding()) {
             case data::StringEncoding::Utf8: {
                 data::Utf8String text = data::createUtf8String();
                 fillString<char>(text);
-                adaptor = text.adaptor();
-                break;
+                Access::setVariable(made, nullptr, spec, text.adaptor());
+                return made;
             }
             case data::StringEncoding::Utf16: {
                 data::Utf16String text = data::createUtf16String();
                 fillString<char16_t>(text);
-                adaptor = text.adaptor();
-                break;
+                Access::setVariable(made, nullptr, spec, text.adaptor());
+                return made;
             }
             case data::StringEncoding::Utf32: {
                 data::Utf32String text = data::createUtf32String();
                 fillString<char32_t>(text);
-                adaptor = text.adaptor();
-                break;
+                Access::setVariable(made, nullptr, spec, text.adaptor());
+                return made;
             }
             default: {
                 data::ByteString text = data::createByteString();
                 fillString<char>(text);
-                adaptor = text.adaptor();
-                break;
+                Access::setVariable(made, nullptr, spec, text.adaptor());
+                return made;
             }
         }
-        Access::setVariable(made, nullptr, spec, adaptor);
-        return made;
     }
 
     template <class Unit, class Handle>
