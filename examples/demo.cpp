@@ -99,13 +99,6 @@ void showClasses() {
     std::cout << "\n  its objects are " << found.objectSpecification()->toString() << " values\n";
 }
 
-template <class T>
-Variable valueOf(const T& value) {
-    Variable v;
-    details::ValueAccess::set<T>(v, value);
-    return v;
-}
-
 void showObjectsAndCollections() {
     using Access = details::ValueAccess;
     std::cout << "Objects and collections\n";

@@ -50,6 +50,7 @@
 #include "vela/data/DataSpecificationBuilder.h"
 #include "vela/data/DataSpecificationFacets.h"
 #include "vela/data/DataSpecificationVisitor.h"
+#include "vela/data/Specifications.h"
 #include "vela/data/StandardSpecifications.h"
 
 // Values.
@@ -57,6 +58,7 @@
 #include "vela/data/DecimalFor.h"
 #include "vela/data/NumericComparator.h"
 #include "vela/data/ValueAccess.h"
+#include "vela/data/Values.h"
 #include "vela/data/Variable.h"
 
 // Handles.
@@ -78,6 +80,21 @@
 #include "vela/data/strings/Utf16String.h"
 #include "vela/data/strings/Utf32String.h"
 #include "vela/data/strings/Utf8String.h"
+
+// Values written as JSON and as NQ literals.
+#include "vela/data/serialization/Encoder.h"
+#include "vela/data/serialization/FormattingOptions.h"
+#include "vela/data/serialization/JsonEncoder.h"
+#include "vela/data/serialization/JsonSerializer.h"
+#include "vela/data/serialization/NqEncoder.h"
+#include "vela/data/serialization/NqSerializer.h"
+#include "vela/data/serialization/SerializationController.h"
+
+// Text archives of values and specification records.
+#include "vela/data/serialization/ArchiveBasicValue.h"
+#include "vela/data/serialization/ArchiveSettings.h"
+#include "vela/data/serialization/SerializeVariable.h"
+#include "vela/data/serialization/SpecificationRecord.h"
 
 // Object events.
 #include "vela/data/events/ObjectEventBroadcaster.h"
@@ -133,6 +150,7 @@
 #include "vela/edge_provider/OperatorExpression.h"
 
 // Schema: classes, attributes, properties, providers and lookup.
+#include "vela/schema_provider/ActivateClass.h"
 #include "vela/schema_provider/Attribute.h"
 #include "vela/schema_provider/AttributeSequence.h"
 #include "vela/schema_provider/Class.h"

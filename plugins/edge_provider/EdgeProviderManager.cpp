@@ -32,6 +32,11 @@ void requireParts(const data::Class& sourceClass, const data::Attribute& attribu
     if (!attribute) data::report(data::DataError::NullAdaptor, "Attribute");
 }
 
+// The providers that calls on this thread are using, one entry per call:
+// a provider that withdraws itself while it runs must not wait for its own
+// call to end.
+thread_local std::vector<const edge_provider::EdgeProvider*> usedOnThisThread;
+
 // Hands out the adaptor of `sequence` without a reference, as a manager's
 // edges() does, once the handle lets go of it.
 data_adaptor::Sequence* withoutReference(data::Sequence sequence) {
@@ -75,10 +80,15 @@ void EdgeProviderManager::registerEdgeProvider(edge_provider::EdgeProvider* prov
 }
 
 void EdgeProviderManager::unregisterEdgeProvider(edge_provider::EdgeProvider* provider) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::unique_lock<std::mutex> guard(lock_);
     registered_.erase(std::remove_if(registered_.begin(), registered_.end(),
                                      [provider](const Registration& kept) { return kept.provider == provider; }),
                       registered_.end());
+    const auto ownUses = std::count(usedOnThisThread.begin(), usedOnThisThread.end(), provider);
+    released_.wait(guard, [&] {
+        const auto uses = inUse_.find(provider);
+        return uses == inUse_.end() || uses->second <= ownUses;
+    });
 }
 
 const edge_provider::EdgeProvider& EdgeProviderManager::defaultEdgeProvider() { return default_; }
@@ -102,28 +112,70 @@ void EdgeProviderManager::addDeclarativeEdgeProvider(data::Class& sourceClass, d
     addDeclarative({sourceClass, attribute, expression, nullptr});
 }
 
-const edge_provider::EdgeProvider* EdgeProviderManager::registeredFor(const data::Object& object,
-                                                                      const data::Attribute& attribute) const {
-    const std::string name = attribute.name();
-    std::vector<edge_provider::EdgeProvider*> candidates;
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        for (const Registration& kept : registered_)
-            if (kept.attributeName == name) candidates.push_back(kept.provider);
+class EdgeProviderManager::ProvidersInUse {
+public:
+    ProvidersInUse(EdgeProviderManager& manager, const std::string& attributeName) : manager_(manager) {
+        {
+            std::lock_guard<std::mutex> guard(manager_.lock_);
+            for (const Registration& kept : manager_.registered_) {
+                if (kept.attributeName != attributeName) continue;
+                providers_.push_back(kept.provider);
+                ++manager_.inUse_[kept.provider];
+            }
+        }
+        usedOnThisThread.insert(usedOnThisThread.end(), providers_.begin(), providers_.end());
     }
+
+    ~ProvidersInUse() {
+        if (providers_.empty()) return;
+        usedOnThisThread.resize(usedOnThisThread.size() - providers_.size());
+        {
+            std::lock_guard<std::mutex> guard(manager_.lock_);
+            for (const edge_provider::EdgeProvider* provider : providers_) {
+                const auto uses = manager_.inUse_.find(provider);
+                if (--uses->second == 0) manager_.inUse_.erase(uses);
+            }
+        }
+        manager_.released_.notify_all();
+    }
+
+    ProvidersInUse(const ProvidersInUse&) = delete;
+    ProvidersInUse& operator=(const ProvidersInUse&) = delete;
+
+    const std::vector<const edge_provider::EdgeProvider*>& providers() const { return providers_; }
+
+private:
+    EdgeProviderManager& manager_;
+    std::vector<const edge_provider::EdgeProvider*> providers_;
+};
+
+const edge_provider::EdgeProvider* EdgeProviderManager::nearestFor(
+    const data::Object& object, const std::vector<const edge_provider::EdgeProvider*>& candidates) {
     if (candidates.empty()) return nullptr;
     // Class questions may ask the schema providers: not under the lock.
     const data::Class objectClass = object.getClass(true);
-    for (const edge_provider::EdgeProvider* candidate : candidates)
-        if (objectClass && objectClass.isKindOf(candidate->sourceClass())) return candidate;
-    return nullptr;
+    if (!objectClass) return nullptr;
+    // The classes that serve the object are all on its superclass chain; the
+    // nearest one is a kind of each of the others, whatever order they were
+    // registered in.
+    const edge_provider::EdgeProvider* nearest = nullptr;
+    data::Class nearestClass;
+    for (const edge_provider::EdgeProvider* candidate : candidates) {
+        const data::Class candidateClass = candidate->sourceClass();
+        if (!objectClass.isKindOf(candidateClass)) continue;
+        if (nearest != nullptr && !candidateClass.isKindOf(nearestClass)) continue;
+        nearest = candidate;
+        nearestClass = candidateClass;
+    }
+    return nearest;
 }
 
 data_adaptor::Sequence* EdgeProviderManager::edges(data::Object& object, data::Attribute& attribute,
                                                    data::Class& firstClass, data::Class& secondClass, bool flag) {
     if (!object) data::report(data::DataError::NullAdaptor, "Object");
     if (!attribute) data::report(data::DataError::NullAdaptor, "Attribute");
-    const edge_provider::EdgeProvider* provider = registeredFor(object, attribute);
+    const ProvidersInUse candidates(*this, attribute.name());
+    const edge_provider::EdgeProvider* provider = nearestFor(object, candidates.providers());
     if (provider == nullptr) provider = &default_;
 
     data::Walk walk = data::createWalk();

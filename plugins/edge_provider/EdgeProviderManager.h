@@ -5,14 +5,20 @@
 // added to it, in the order they came; it evaluates no expression. Asked
 // for the edges of an object through an attribute, it hands the question
 // to the registered provider for that attribute name whose source class
-// the object's class is a kind of, or else to its default provider, which
-// follows reference attributes (ReferenceEdgeProvider.h); the edges found
-// come back as the edge sequence of a new transient walk.
+// is the nearest one that the object's class is a kind of, or else to its
+// default provider, which follows reference attributes
+// (ReferenceEdgeProvider.h); the edges found come back as the edge sequence
+// of a new transient walk.
 //
 // The registrations are guarded by a lock of their own, which is never held
-// while a provider runs.
+// while a provider runs. A call that may run a registered provider marks it
+// in use until it ends, and withdrawing a provider waits for the calls of
+// other threads that use it, so that its owner may destroy it as soon as
+// unregisterEdgeProvider returns.
 #pragma once
 
+#include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -43,6 +49,8 @@ public:
     void registerEdgeProvider(edge_provider::EdgeProvider* provider) override;
 
     // Withdraws `provider`; one that is not registered changes nothing.
+    // Returns once no other thread is running it (a provider may withdraw
+    // itself while it runs).
     void unregisterEdgeProvider(edge_provider::EdgeProvider* provider) override;
 
     // The provider that follows reference attributes.
@@ -67,10 +75,14 @@ private:
     EdgeProviderManager();
     ~EdgeProviderManager() override;
 
-    // The registered provider that serves `object` through `attribute`, or
-    // null.
-    const edge_provider::EdgeProvider* registeredFor(const data::Object& object,
-                                                     const data::Attribute& attribute) const;
+    // The registered providers for one attribute name, marked in use while
+    // this lives.
+    class ProvidersInUse;
+
+    // Among `candidates`, the provider that serves `object`: the one of the
+    // nearest class on the object's superclass chain, or null.
+    static const edge_provider::EdgeProvider* nearestFor(
+        const data::Object& object, const std::vector<const edge_provider::EdgeProvider*>& candidates);
 
     void addDeclarative(DeclarativeEdgeProvider provider);
 
@@ -84,6 +96,10 @@ private:
 
     mutable std::mutex lock_;
     std::vector<Registration> registered_;
+    // The calls under way that may run each registered provider, and the
+    // signal that one has ended.
+    std::map<const edge_provider::EdgeProvider*, int> inUse_;
+    std::condition_variable released_;
     std::vector<DeclarativeEdgeProvider> declarative_;
     const ReferenceEdgeProvider default_;
 };

@@ -66,6 +66,20 @@ data_adaptor::Object* handOut(boost::intrusive_ptr<data_adaptor::Object> found) 
 
 void letGo() { handedOut.reset(); }
 
+// Whether this thread is filling an object in from the file.
+thread_local bool reading = false;
+
+class Reading {
+public:
+    Reading() : was_(reading) { reading = true; }
+    ~Reading() { reading = was_; }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+private:
+    bool was_;
+};
+
 // The persistent schema's classes (schema number 1) are found again by the
 // next process; only their objects go into the file.
 bool isStoredClass(const data::Class& objectClass) { return (objectClass.classNumber() >> 28) == 1; }
@@ -153,6 +167,7 @@ boost::intrusive_ptr<data_adaptor::Object> PersistentDataStore::read(const kaId&
         sqlite::Use row(connection, table.selectSql().c_str());
         row->bind(1, sqlId(id));
         if (!row->step()) return nullptr;
+        const Reading filling;
         made->readRow(*row);
     }
     return objects_.adopt(made.get(), id, className);
@@ -207,6 +222,8 @@ void PersistentDataStore::flush() const {
     }
 }
 
+bool PersistentDataStore::isTransient() const { return reading; }
+
 bool PersistentDataStore::supportsChangeGroups() const { return true; }
 
 void PersistentDataStore::beginChangeGroup() const {
@@ -238,6 +255,7 @@ void PersistentDataStore::rollbackChangeGroup() const {
         sqlite::Use row(connection, object->table()->selectSql().c_str());
         row->bind(1, sqlId(object->id()));
         if (row->step()) {
+            const Reading filling;
             object->readRow(*row);
         } else {
             object->markGone();
@@ -296,8 +314,17 @@ data_adaptor::Reference* PersistentDataStore::referenceFor(const kaId& id) const
 }
 
 data_adaptor::Object* PersistentDataStore::rootObject(data_adaptor::Adaptor* adaptor) const {
-    if (auto* object = dynamic_cast<PersistentObject*>(adaptor)) return object;
-    if (auto* reference = dynamic_cast<PersistentReference*>(adaptor)) return reference->owner();
+    // Up the chain of owners to an object of its own; a value whose owner
+    // has gone belongs to none.
+    data_adaptor::Adaptor* current = adaptor;
+    while (auto* owned = dynamic_cast<OwnedValue*>(current)) {
+        data_adaptor::Object* owner = owned->owner();
+        if (owner == nullptr) {
+            auto* object = dynamic_cast<PersistentObject*>(current);
+            return object != nullptr && !object->isEmbedded() ? object : nullptr;
+        }
+        current = owner;
+    }
     return nullptr;
 }
 

@@ -26,6 +26,15 @@
 // then those in memory only), reading identifiers from the file a batch at
 // a time. Change groups (vela/data_store/ChangeGroup.h) are transactions of
 // the file.
+//
+// The table of live objects is shared by every thread, which may find any
+// object by its identifier; an object lives while something holds it and
+// leaves the table when its last reference goes. Creation and the look-ups
+// by identifier hand the object out without a reference for the caller, as
+// every store does, so that another thread dropping its last handle cannot
+// destroy it before the caller holds it, the store keeps the object it last
+// handed out on each thread until that thread's next creation, look-up or
+// scan (or its end).
 #pragma once
 
 #include <string>
@@ -86,7 +95,9 @@ public:
     data_adaptor::Reference* referenceFor(const kaId& id) const override;
 
     // The object whose attribute value `adaptor` is: a persistent object for
-    // itself, the owner of a reference held in an attribute; null otherwise.
+    // itself; for a reference, collection or embedded object held in an
+    // attribute, the object at the top of its chain of owners; null
+    // otherwise (also once the owner has gone).
     data_adaptor::Object* rootObject(data_adaptor::Adaptor* adaptor) const override;
 
     // Forgets an object of this store before deleting it.
@@ -96,6 +107,11 @@ public:
     // store does not hold.
     void identifierToString(const data_adaptor::Object* object, std::ostream& out) const override;
     using data_store::DataStoreAdaptor::identifierToString;
+
+    // False, except on a thread while it fills an object in with what the
+    // file holds: values taken from the file are no changes, and raise no
+    // change events.
+    bool isTransient() const override;
 
     bool supportsChangeGroups() const override;
     void beginChangeGroup() const override;

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "PersistentCollections.h"
 #include "PersistentDataStore.h"
 #include "PersistentReference.h"
+#include "PersistentStrings.h"
 #include "vela/data/DataError.h"
 #include "vela/data/DataSpecificationFacets.h"
 #include "vela/data/LogicalType.h"
@@ -55,8 +57,40 @@ PersistentObject::PersistentObject(data::DataSpecification* spec, const Persiste
       store_(store),
       table_(table),
       deleted_(false),
-      before_{} {
+      before_{},
+      owner_(nullptr),
+      embedded_(false) {
     if (!objectClass_) data::report(data::DataError::NullAdaptor, "Class");
+    makeSlots();
+}
+
+PersistentObject::PersistentObject(data::DataSpecification* spec, const PersistentDataStore* store,
+                                   PersistentObject* owner, data_adaptor::Attribute* attribute)
+    : Object(spec, store),
+      spec_(spec),
+      objectClass_(classOf(spec)),
+      store_(store),
+      table_(nullptr),
+      deleted_(false),
+      before_{},
+      owner_(owner),
+      embeddingAttribute_(attribute),
+      embedded_(true) {
+    if (!objectClass_) data::report(data::DataError::NullAdaptor, "Class");
+    // An embedded object is made with the objects that hold it: a class met
+    // again on the way up would recurse until the stack runs out.
+    const std::string name = objectClass_.name() ? objectClass_.name() : "";
+    for (const PersistentObject* above = owner; above != nullptr; above = above->owner_) {
+        const char* aboveName = above->objectClass_.name();
+        if (name == (aboveName ? aboveName : "")) {
+            const std::string text = "An object of class \"" + name + "\" cannot embed an object of itself";
+            data::report(data::DataError::InvalidArgument, text.c_str(), "class");
+        }
+    }
+    makeSlots();
+}
+
+void PersistentObject::makeSlots() {
     const unsigned int count = objectClass_.numberOfAttributes();
     slots_.reserve(count);
     for (unsigned int position = 0; position < count; ++position) {
@@ -64,11 +98,33 @@ PersistentObject::PersistentObject(data::DataSpecification* spec, const Persiste
         data_adaptor::Attribute* adaptor = attribute.adaptor();  // empty: NullAdaptor "Attribute"
         data::DataSpecification* valueSpec = adaptor->attributeValueSpecification();
         if (valueSpec == nullptr) data::report(data::DataError::NullDataSpecification);
-        if (valueSpec->logicalType() == data::LogicalType::Reference) {
-            auto* reference = new PersistentReference(valueSpec, store, this, adaptor);
-            slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec, reference), reference);
-        } else {
-            slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec), nullptr);
+        switch (valueSpec->logicalType()) {
+            case data::LogicalType::Reference: {
+                auto* reference = new PersistentReference(valueSpec, store_, this, adaptor);
+                slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec, reference), reference);
+                break;
+            }
+            case data::LogicalType::List:
+            case data::LogicalType::Set:
+            case data::LogicalType::Map: {
+                data_adaptor::Collection* collection = createCollectionValue(valueSpec, store_, this, adaptor);
+                slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec, collection),
+                                    dynamic_cast<OwnedValue*>(collection));
+                break;
+            }
+            case data::LogicalType::String: {
+                data_adaptor::String* string = createStringValue(valueSpec, store_, this, adaptor);
+                slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec, string),
+                                    dynamic_cast<OwnedValue*>(string));
+                break;
+            }
+            case data::LogicalType::Object: {
+                boost::intrusive_ptr<PersistentObject> embedded(new PersistentObject(valueSpec, store_, this, adaptor));
+                slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec, embedded.get()),
+                                    embedded.get());
+                break;
+            }
+            default: slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec), nullptr);
         }
         // Of two attributes that share a name, the first keeps it.
         const char* name = adaptor->name();
@@ -77,10 +133,14 @@ PersistentObject::PersistentObject(data::DataSpecification* spec, const Persiste
 }
 
 PersistentObject::~PersistentObject() {
-    // A reference handed out keeps living after its object; it then belongs
-    // to no object.
+    // A value handed out keeps living after its object; it then belongs to
+    // no object.
     for (Slot& slot : slots_)
-        if (slot.reference != nullptr) slot.reference->detachFromOwner();
+        if (slot.owned != nullptr) slot.owned->detachFromOwner();
+}
+
+data_adaptor::Attribute* PersistentObject::attribute() const {
+    return embeddingAttribute_ ? embeddingAttribute_.adaptor() : nullptr;
 }
 
 void PersistentObject::requireNotDeleted() const {
@@ -131,6 +191,10 @@ void PersistentObject::attributeValue(const char* name, data::Variable& out) {
     bind(static_cast<unsigned int>(position), out);
 }
 
+PersistentReference* PersistentObject::referenceAt(unsigned int position) const {
+    return dynamic_cast<PersistentReference*>(slots_[position].owned);
+}
+
 int PersistentObject::positionFor(const data_adaptor::Attribute* attribute, unsigned int index) const {
     if (index < slots_.size() && slots_[index].attribute.adaptor() == attribute) return static_cast<int>(index);
     return positionOf(attribute->name() ? attribute->name() : "");
@@ -175,7 +239,7 @@ void PersistentObject::referenceChanged(const PersistentReference* reference) {
         return;
     }
     for (unsigned int position = 0; position < slots_.size(); ++position)
-        if (slots_[position].reference == reference) saveValue(position);
+        if (referenceAt(position) == reference) saveValue(position);
 }
 
 // ---- The row in the store file ----------------------------------------------
@@ -326,7 +390,7 @@ void PersistentObject::bindValue(sqlite::Statement& statement, int parameter, un
             return;
         }
         case Kind::Reference: {
-            const kaId target = slot.reference != nullptr ? slot.reference->storedTarget() : kaId();
+            const kaId target = referenceAt(position) != nullptr ? referenceAt(position)->storedTarget() : kaId();
             if (target.isNull())
                 statement.bindNull(parameter);
             else
@@ -406,13 +470,13 @@ void PersistentObject::readValue(const sqlite::Statement& statement, int column,
             return;
         }
         case Kind::Reference:
-            if (slot.reference == nullptr) return;
+            if (referenceAt(position) == nullptr) return;
             if (type == SqliteNull) {
-                slot.reference->restore(kaId());
+                referenceAt(position)->restore(kaId());
                 return;
             }
             if (type != SqliteInteger) wrongForm();
-            slot.reference->restore(kaId::fromValue(static_cast<unsigned long long>(statement.integer(column))));
+            referenceAt(position)->restore(kaId::fromValue(static_cast<unsigned long long>(statement.integer(column))));
             return;
         case Kind::Encoded: {
             if (type != SqliteBlob) wrongForm();
@@ -526,6 +590,7 @@ void PersistentObject::saveUnsaved() {
     saved_.resize(slots_.size(), 0);
     for (std::size_t i = 0; i < changed.size(); ++i) saved_[changed[i].first] = prints[i];
 }
+
 
 void PersistentObject::addPropertyValue(const char* name, const data::Variable&) {
     requireNotDeleted();

@@ -5,26 +5,27 @@
 // objects do: a Variable for a Basic attribute is bound to the attribute
 // itself (its position in the class being the index), and every read or
 // write of it opens the object through openObject(), so that writes raise
-// the attribute change events. A reference attribute holds a reference of
-// this store, whose changes raise the events too; the other kinds of values
-// (strings, lists, sets, maps, embedded objects) are values of the
-// transient store.
+// the attribute change events. A reference, string, list, set or map attribute
+// holds an adaptor of this store, whose changes raise the events too; an
+// embedded object is an object of this store as well, made with its owner
+// and entered nowhere, whose own attributes raise their change events with
+// the owner as the object, and the one-argument events of the attribute that
+// embeds it.
 //
 // An object of a class of the persistent schema has a row in the store
 // file (its table, ObjectTable.h), read when the object is opened: each
 // write of a Basic value (closeObject) and each change of a reference is
-// written to the row before the call returns; a write that the file refuses
-// puts the old value back and reports. Strings, lists, sets, maps and
-// embedded objects are written with the whole row's other values when the
-// object's last handle goes and when the store is flushed (a change group's
-// commit flushes), since their changes do not pass through the object.
-// An object of any other class lives in process memory only.
+// written to the row before the call returns (inside the thread's change
+// group, when the object is let go of or the group commits); a write that
+// the file refuses puts the old value back and reports. Strings, lists,
+// sets, maps and embedded objects are written, when they differ from what
+// the row holds, when the object's last handle goes and when a change group
+// commits. An object of any other class lives in process memory only.
 //
 // The object's identifier is the kaId the store gave it. The store keeps no
 // properties: an object carries none. Deleting the object takes it out of
-// the store's table (and its row out of the file) at once, so that lookups
-// and scans no longer find it; its value operations then report
-// DataError::DeletedObject.
+// the store's table at once, so that lookups and scans no longer find it;
+// its value operations then report DataError::DeletedObject.
 #pragma once
 
 #include <map>
@@ -36,6 +37,7 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "ObjectTable.h"
+#include "OwnedValue.h"
 #include "Sqlite.h"
 #include "vela/data/DataSpecification.h"
 #include "vela/data_adaptor/Object.h"
@@ -50,7 +52,7 @@ namespace persistent_data_store {
 class PersistentDataStore;
 class PersistentReference;
 
-class PersistentObject : public data_adaptor::Object {
+class PersistentObject : public data_adaptor::Object, public OwnedValue {
 public:
     // A new object of the class that `spec` (the class's Object
     // specification) names. An empty class reports DataError::NullAdaptor
@@ -60,6 +62,11 @@ public:
     // for an object kept in memory only.
     PersistentObject(data::DataSpecification* spec, const PersistentDataStore* store,
                      const ObjectTable* table = nullptr);
+    // An object embedded as the value of `attribute` of `owner`. A class
+    // that embeds itself, directly or through other embedded classes,
+    // reports DataError::InvalidArgument.
+    PersistentObject(data::DataSpecification* spec, const PersistentDataStore* store, PersistentObject* owner,
+                     data_adaptor::Attribute* attribute);
     ~PersistentObject() override;
 
     PersistentObject(const PersistentObject&) = delete;
@@ -92,6 +99,16 @@ public:
     // Marks the object deleted and takes it out of the store's table; a
     // second call reports DataError::DeletedObject.
     void deleteObject() override;
+    bool isDeleted() const override { return deleted_; }
+
+    // For an embedded object, the attribute that embeds it; null otherwise.
+    data_adaptor::Attribute* attribute() const override;
+
+    // The object that embeds this one (null for an object of its own, and
+    // once the owner has gone).
+    data_adaptor::Object* owner() const override { return owner_; }
+    void detachFromOwner() override { owner_ = nullptr; }
+    bool isEmbedded() const { return embedded_; }
 
     // The identifier the store gave the object when it was made.
     const kaId& id() const { return id_; }
@@ -99,7 +116,6 @@ public:
 
     // The table of the object's row; null for an object in memory only.
     const ObjectTable* table() const { return table_; }
-    bool isDeleted() const { return deleted_; }
 
     // The file side, called by the store with the database locked.
     //
@@ -133,16 +149,18 @@ protected:
 
 private:
     struct Slot {
-        Slot(const data::Attribute& attribute, data_store::transient::AttributeValue value,
-             PersistentReference* reference)
-            : attribute(attribute), value(std::move(value)), reference(reference) {}
+        Slot(const data::Attribute& attribute, data_store::transient::AttributeValue value, OwnedValue* owned)
+            : attribute(attribute), value(std::move(value)), owned(owned) {}
         data::Attribute attribute;
         data_store::transient::AttributeValue value;
-        // The reference of this store that the slot holds, for a Reference
-        // attribute; not counted (the value holds it).
-        PersistentReference* reference;
+        // The adaptor of this store that the slot holds and that knows this
+        // object as its owner (a reference, a collection, an embedded
+        // object); not counted (the value holds it).
+        OwnedValue* owned;
     };
 
+    // Lays out one value per attribute of the class.
+    void makeSlots();
     void requireNotDeleted() const;
     // The position of `attribute` at `index`, or -1.
     int positionFor(const data_adaptor::Attribute* attribute, unsigned int index) const;
@@ -152,6 +170,8 @@ private:
     // object; its bytes as the file keeps them (false for a null string).
     bool isDetached(unsigned int position) const;
     bool detachedBytes(unsigned int position, std::string& out) const;
+    // The reference the slot at `position` holds, or null.
+    PersistentReference* referenceAt(unsigned int position) const;
     // The position of the attribute called `name`, or -1.
     int positionOf(std::string_view name) const;
     void bind(unsigned int position, data::Variable& out);
@@ -171,6 +191,9 @@ private:
     bool dirty_ = false;
     // A fingerprint of each detached value as the row holds it.
     std::vector<std::size_t> saved_;
+    PersistentObject* owner_;
+    data::Attribute embeddingAttribute_;
+    bool embedded_;
 };
 
 }  // namespace persistent_data_store

@@ -6,7 +6,8 @@
 // entered with the kaId it has there (adopt()). Each is entered with the
 // name of its class so that scans by class find it. The table does not own
 // the objects: the store enters them when it makes or reads them and
-// removes them when it releases them, so it holds what the process uses.
+// retires them when their last reference goes (or removes them when they
+// are deleted), so it holds what the process uses.
 //
 // The store is shared by every thread of the process, and a database's
 // objects are found by identifier from any thread, so the table guards

@@ -11,6 +11,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include "OwnedValue.h"
 #include "vela/data/DataSpecification.h"
 #include "vela/data_adaptor/Reference.h"
 #include "vela/platform/KaId.h"
@@ -21,7 +22,7 @@ namespace persistent_data_store {
 
 class PersistentDataStore;
 
-class PersistentReference : public data_adaptor::Reference {
+class PersistentReference : public data_adaptor::Reference, public OwnedValue {
 public:
     // A null reference of `spec` (kept alive by the reference) in `store`;
     // `owner` and `attribute` name the object and attribute whose value it
@@ -61,9 +62,9 @@ public:
     void setValue(const data_adaptor::Object* object) override;
 
     // The object whose attribute value this reference is, or null.
-    data_adaptor::Object* owner() const { return owner_; }
+    data_adaptor::Object* owner() const override { return owner_; }
     // The owner is going: the reference belongs to no object from now on.
-    void detachFromOwner() { owner_ = nullptr; }
+    void detachFromOwner() override { owner_ = nullptr; }
 
     // The target to keep in the store file: its kaid when the reference
     // names an object of this store (store number 1), else the null kaId.

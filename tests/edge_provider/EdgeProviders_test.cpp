@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,6 +129,31 @@ void aPlugInThatMakesNoManagerIsReportedAsNotLoaded() {
 }
 
 TEST(EdgeProvidersFreshProcess, APlugInThatMakesNoManagerIsReportedAsNotLoaded) { EXPECT_IN_FRESH_PROCESS(aPlugInThatMakesNoManagerIsReportedAsNotLoaded()); }
+
+// A loader that throws the first time it is called, and then loads.
+std::atomic<int> throwingLoads{0};
+
+bool throwingOnceLoader(const char* fileName, std::string* diagnostic) {
+    if (++throwingLoads == 1) throw std::runtime_error("the loader gave up");
+    return vela::platform::loadLibrary(fileName, diagnostic);
+}
+
+void aLoadThatThrowsIsTriedAgain() {
+    vela::edge_provider::setEdgeProviderLoader(&throwingOnceLoader);
+    bool thrown = false;
+    try {
+        vela::edge_provider::defaultEdgeProvider();
+    } catch (const std::runtime_error&) {
+        thrown = true;
+    }
+    require(thrown, "the loader's exception passed on");
+    // Not loaded, and not loading either: the next call loads.
+    vela::edge_provider::defaultEdgeProvider();
+    require(throwingLoads == 2, "the next call tried again");
+    require(isMapped("libkaEdgeProvider125.so"), "the plug-in is mapped");
+}
+
+TEST(EdgeProvidersFreshProcess, ALoadThatThrowsIsTriedAgain) { EXPECT_IN_FRESH_PROCESS(aLoadThatThrowsIsTriedAgain()); }
 
 void objectEdgesLoadThePlugInOnFirstUseFromNextToTheLibrary() {
     vela::edge_provider::setEdgeProviderLoader(&countingLoader);

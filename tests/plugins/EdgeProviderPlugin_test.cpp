@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data_store/ObjectTestSupport.h"
@@ -231,6 +236,23 @@ TEST_F(EdgeProviderPlugin, ARegisteredProviderServesItsAttributeForItsClassAndSu
     EXPECT_EQ(fixed.asked, 2);
 }
 
+// Providers for a class and for its subclass may both be registered; each
+// object is served by the one of its own class or, failing that, of its
+// nearest superclass, whichever came first.
+TEST_F(EdgeProviderPlugin, TheProviderOfTheNearestClassServesAnObject) {
+    const Class chief = activateClass(uniqueName("Chief"), {}, employee.name());
+    Object boss = vela::data::createTransientObject(chief);
+    FixedProvider forPersons(person, knows, alice), forEmployees(employee, knows, bob);
+    for (const bool personsFirst : {true, false}) {
+        SCOPED_TRACE(personsFirst ? "persons' provider first" : "employees' provider first");
+        Registered first(personsFirst ? static_cast<EdgeProvider&>(forPersons) : forEmployees);
+        Registered second(personsFirst ? static_cast<EdgeProvider&>(forEmployees) : forPersons);
+        EXPECT_EQ(targets(edgesOf(bob, knows), bob, knows), (std::vector<vela::data_adaptor::Object*>{alice.adaptor()}));
+        EXPECT_EQ(targets(edgesOf(carol, knows), carol, knows), (std::vector<vela::data_adaptor::Object*>{bob.adaptor()}));
+        EXPECT_EQ(targets(edgesOf(boss, knows), boss, knows), (std::vector<vela::data_adaptor::Object*>{bob.adaptor()}));
+    }
+}
+
 TEST_F(EdgeProviderPlugin, ASecondProviderForTheSameClassAndAttributeIsRefused) {
     FixedProvider first(person, knows), second(person, knows), forFriends(person, friends);
     {
@@ -250,6 +272,84 @@ TEST_F(EdgeProviderPlugin, ASecondProviderForTheSameClassAndAttributeIsRefused) 
     const std::vector<EdgeProvider*> kept = listing().registeredProviders();
     EXPECT_EQ(std::count(kept.begin(), kept.end(), &first), 0);
     EXPECT_EQ(std::count(kept.begin(), kept.end(), &second), 1);
+}
+
+// A provider that, asked for edges, says that it runs and waits until it
+// is let go; then it gives the edge from the object to itself.
+class HeldProvider : public EdgeProvider {
+public:
+    HeldProvider(Class sourceClass, Attribute sourceAttribute) : EdgeProvider(sourceClass, sourceAttribute) {}
+
+    void collectEdges(Object& from, Attribute& attribute, Class&, Class&, bool, EdgeCollector& collector) const override {
+        std::unique_lock<std::mutex> lock(mutex);
+        running = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return letGo; });
+        collector.collect(vela::data::createEdge(from, attribute, Object(), from));
+    }
+    const char* description() const override { return "held"; }
+
+    void waitUntilRunning() const {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return running; });
+    }
+    void release() const {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            letGo = true;
+        }
+        changed.notify_all();
+    }
+
+private:
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    mutable bool running = false;
+    mutable bool letGo = false;
+};
+
+// The application destroys a provider once it has withdrawn it; a call on
+// another thread that is still running the provider must end first.
+TEST_F(EdgeProviderPlugin, WithdrawingAProviderWaitsForTheCallsRunningItOnOtherThreads) {
+    HeldProvider held(person, knows);
+    edges::registerEdgeProvider(&held);
+    std::thread asking([&] {
+        EXPECT_EQ(targets(edgesOf(alice, knows), alice, knows), (std::vector<vela::data_adaptor::Object*>{alice.adaptor()}));
+    });
+    held.waitUntilRunning();
+
+    std::atomic<bool> withdrawn{false};
+    std::thread withdrawing([&] {
+        edges::unregisterEdgeProvider(&held);
+        withdrawn = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(withdrawn) << "withdrawn while another thread was running it";
+    held.release();
+    asking.join();
+    withdrawing.join();
+    EXPECT_TRUE(withdrawn);
+    const std::vector<EdgeProvider*> kept = listing().registeredProviders();
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), &held), 0);
+}
+
+// A provider that withdraws itself while it runs.
+class SelfWithdrawingProvider : public EdgeProvider {
+public:
+    SelfWithdrawingProvider(Class sourceClass, Attribute sourceAttribute) : EdgeProvider(sourceClass, sourceAttribute) {}
+    void collectEdges(Object& from, Attribute& attribute, Class&, Class&, bool, EdgeCollector& collector) const override {
+        edges::unregisterEdgeProvider(const_cast<SelfWithdrawingProvider*>(this));
+        collector.collect(vela::data::createEdge(from, attribute, Object(), from));
+    }
+    const char* description() const override { return "once"; }
+};
+
+TEST_F(EdgeProviderPlugin, AProviderMayWithdrawItselfWhileItRuns) {
+    SelfWithdrawingProvider once(person, knows);
+    edges::registerEdgeProvider(&once);
+    EXPECT_EQ(targets(edgesOf(alice, knows), alice, knows), (std::vector<vela::data_adaptor::Object*>{alice.adaptor()}));
+    // Withdrawn: the reference attribute is followed again.
+    EXPECT_TRUE(targets(edgesOf(alice, knows), alice, knows).empty());
 }
 
 TEST_F(EdgeProviderPlugin, ProvidersWithoutClassOrAttributeAreRefused) {

@@ -32,10 +32,9 @@ TEST(PersistentStoreThreads, ObjectsFoundByIdentifierWhileTheirMakerDropsThemSta
     std::atomic<long> seen{0};
 
     std::thread maker([&, ownClass = shared] {
-        for (int i = 0; i < Count; ++i) {
-            Object made = vela::data::createPersistentObject(ownClass);
-            write(made["n"], i);
-        }
+        // Only the objects are shared, not their values: nothing writes
+        // into them.
+        for (int i = 0; i < Count; ++i) vela::data::createPersistentObject(ownClass);
         making = false;
     });
     std::thread scanner([&] {
@@ -44,7 +43,7 @@ TEST(PersistentStoreThreads, ObjectsFoundByIdentifierWhileTheirMakerDropsThemSta
             while (scan.next()) {
                 Object object = Access::get<Object>(scan.current());
                 if (object) {
-                    Access::get<int>(object["n"]);
+                    EXPECT_EQ(Access::get<int>(object["n"]), 0);
                     ++seen;
                 }
             }

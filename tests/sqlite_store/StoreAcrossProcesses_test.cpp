@@ -114,7 +114,8 @@ void fill(Object& object, int i) {
     Access::get<vela::data::Utf8String>(object["name"]).set(text(i).c_str());
     Access::get<vela::data::ByteString>(object["bytes"]).set(("bytes " + std::to_string(i)).c_str());
     Access::get<vela::data::Utf16String>(object["wideName"]).set(text(i).c_str());
-    if (i != 0) Access::get<vela::data::Utf32String>(object["fullName"]).set(text(i).c_str());
+    // The first object's is made null (a new attribute string is empty).
+    Access::get<vela::data::Utf32String>(object["fullName"]).set(i != 0 ? text(i).c_str() : nullptr);
     vela::data::List tags = Access::get<vela::data::List>(object["tags"]);
     for (int t = 0; t <= i; ++t) tags.append(freeValue<int>(t * 10));
     vela::data::Set marks = Access::get<vela::data::Set>(object["marks"]);

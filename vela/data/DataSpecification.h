@@ -54,6 +54,11 @@ public:
     unsigned short storage() const { return storage_; }
     // The facet, owned by the specification; null when the type has none.
     const DataSpecificationFacet* facet() const { return facet_; }
+    // The facet as the facet of a sequence, list, set or map (as a map's
+    // facet), or null when it is not one: found once, with the
+    // specification, rather than by a cast on every use.
+    const SequenceableFacet* sequenceableFacet() const { return sequenceableFacet_; }
+    const MapFacet* mapFacet() const { return mapFacet_; }
     DataSpecificationLevel::type specificationLevel() const { return level_; }
 
     // How numbers of this specification are compared (Variable's ordering):

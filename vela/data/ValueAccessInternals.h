@@ -294,12 +294,16 @@ struct details::ValueAccess::Internals {
     // Replace a counted pointer, taking the new reference first (old and new
     // may be one object).
     static void replaceAdaptor(Variable& variable, data_adaptor::Adaptor* adaptor) {
+        // Binding again to the same adaptor (the next attribute of the same
+        // object, the next element of the same list) changes no count.
+        if (adaptor == variable.adaptor_) return;
         if (adaptor != nullptr) adaptor->addRef();
         data_adaptor::Adaptor* old = variable.adaptor_;
         variable.adaptor_ = adaptor;
         if (old != nullptr) old->removeRef(false);
     }
     static void replaceAttribute(Variable& variable, data_adaptor::Attribute* attribute) {
+        if (attribute == variable.attribute_) return;
         if (attribute != nullptr) attribute->addRef();
         data_adaptor::Attribute* old = variable.attribute_;
         variable.attribute_ = attribute;
@@ -319,6 +323,21 @@ struct details::ValueAccess::Internals {
         variable.index_ = 0;
         zeroInlineValue(variable);
         variable.specification_ = standard;
+    }
+
+    // Makes `variable` a free value that is `adaptor` (which gains a
+    // reference), under the adaptor's own specification: the state a free
+    // Variable is in after a value was assigned to it.
+    // An adaptor without specification reports
+    // DataError::NullDataSpecification.
+    static void holdFree(Variable& variable, data_adaptor::Adaptor* adaptor) {
+        DataSpecification* spec = adaptor->specification(true);
+        if (spec == nullptr) report(DataError::NullDataSpecification);
+        // The reference is taken first: `variable` may hold the adaptor already.
+        adaptor->addRef();
+        makeFree(variable, spec);
+        variable.adaptor_ = adaptor;
+        variable.dataBound_ = false;
     }
 
     // The write protocol: a free Variable becomes a value of the native
@@ -365,6 +384,17 @@ struct details::ValueAccess::Internals {
     }
 
     static data_adaptor::Adaptor* adaptor(const Variable& variable) { return variable.adaptor_; }
+
+    // Makes `variable` a free value that is the adaptor itself (a handle's
+    // value), under `spec`, which the adaptor keeps alive.
+    static void holdFree(Variable& variable, data_adaptor::Adaptor* adaptor, DataSpecification* spec) {
+        // The new reference is taken first: the Variable may hold the same
+        // adaptor already.
+        adaptor->addRef();
+        makeFree(variable, spec);
+        variable.adaptor_ = adaptor;
+        variable.dataBound_ = false;
+    }
 };
 
 }  // namespace data

@@ -22,6 +22,8 @@
 #include "vela/data/accessors/Set.h"
 #include "vela/data/accessors/Walk.h"
 #include "vela/data/events/ObjectEventBroadcaster.h"
+#include "vela/data/serialization/JsonSerializer.h"
+#include "vela/data/serialization/NqSerializer.h"
 #include "vela/data/strings/ByteString.h"
 #include "vela/data/strings/Utf16String.h"
 #include "vela/data/strings/Utf32String.h"
@@ -559,12 +561,16 @@ void Variable::accept(DataVisitor& visitor) {
     }
 }
 
-void Variable::toJSON(std::ostream&, bool, bool, unsigned char, serialization::SerializationController*) const {
-    report(DataError::InvalidArgument, "JSON output of values is not available yet", "toJSON");
+void Variable::toJSON(std::ostream& os, bool flag1, bool flag2, unsigned char level,
+                      serialization::SerializationController* controller) const {
+    serialization::JsonSerializer(os, serialization::FormattingOptions::fromFlags(flag1, flag2, level), controller)
+        .write(*this);
 }
 
-void Variable::toNQ(std::ostream&, bool, bool, unsigned char, serialization::SerializationController*) const {
-    report(DataError::InvalidArgument, "NQ output of values is not available yet", "toNQ");
+void Variable::toNQ(std::ostream& os, bool flag1, bool flag2, unsigned char level,
+                    serialization::SerializationController* controller) const {
+    serialization::NqSerializer(os, serialization::FormattingOptions::fromFlags(flag1, flag2, level), controller)
+        .write(*this);
 }
 
 }  // namespace data

@@ -160,10 +160,13 @@ public:
     // non-Basic Variable has a specification but no adaptor.
     virtual void accept(DataVisitor& visitor);
 
-    // Write the value as JSON or as an NQ literal. The flags form a word
-    // (flag1 bit 0, flag2 bit 1) that, with `level`, the serializer reads; a
-    // null controller stands for a default one. The serializers are not
-    // available yet: both report DataError::InvalidArgument.
+    // Write the value as JSON or as an NQ literal
+    // (vela/data/serialization/JsonSerializer.h, NqSerializer.h). The flags
+    // form a word: flag1 asks for line breaks and indentation, flag2 for
+    // indentation by `level` spaces (0 means 2) instead of tabs. A null
+    // controller stands for one that is never cancelled. Nothing is written
+    // before or after the value's text. Errors are those of visiting and of
+    // the serializers; the text written before an error stays in `os`.
     void toJSON(std::ostream& os, bool flag1, bool flag2, unsigned char level,
                 serialization::SerializationController* controller) const;
     void toNQ(std::ostream& os, bool flag1, bool flag2, unsigned char level,

@@ -13,6 +13,9 @@ namespace data_adaptor {
 
 class VELA_API ByteString : public String {
 public:
+    // "vela::data_adaptor::<kind>".
+    const char* typeName() const override;
+
     ~ByteString() override;
 
     // The contents, zero-terminated; null for a null string.
@@ -60,9 +63,6 @@ protected:
     virtual void setImpl(const char* text) = 0;
     virtual void appendImpl(const wchar_t* text) = 0;
     virtual void appendImpl(const char* text) = 0;
-
-private:
-    const char* typeName() const override;
 };
 
 }  // namespace data_adaptor

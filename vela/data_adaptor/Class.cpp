@@ -15,9 +15,13 @@ namespace vela {
 namespace data_adaptor {
 
 Class::Class(const data_store::DataStoreAdaptor* dataStore)
-    : Adaptor(data::SpecificationForBase<data::Class>::get(), dataStore), ownObjectSpecification_(nullptr) {}
+    : Adaptor(data::SpecificationForBase<data::Class>::get(), dataStore),
+      ownObjectSpecification_(nullptr),
+      sharedObjectSpecification_(nullptr),
+      storeLayout_(nullptr) {}
 
 Class::~Class() {
+    if (util::ReferenceCounted* layout = storeLayout_.exchange(nullptr)) layout->removeRef(false);
     // Releasing the own specification releases its facet's handle on this
     // class, whose reference was given back when the specification was made
     // (see objectSpecification()); the count merely goes below zero here.
@@ -44,7 +48,18 @@ bool Class::equals(const Class& other) const { return &other == this; }
 
 Sequence* Class::attributes() const { return new AttributeSequence(const_cast<Class*>(this)); }
 
+bool Class::installStoreLayout(util::ReferenceCounted* expected, util::ReferenceCounted* layout) const {
+    layout->addRef();
+    if (!storeLayout_.compare_exchange_strong(expected, layout, std::memory_order_acq_rel)) {
+        layout->removeRef(false);
+        return false;
+    }
+    if (expected != nullptr) expected->removeRef(false);
+    return true;
+}
+
 data::DataSpecification* Class::objectSpecification() const {
+    if (data::DataSpecification* shared = sharedObjectSpecification_.load(std::memory_order_acquire)) return shared;
     schema_provider::detail::ObjectSpecificationCache& cache = schema_provider::detail::ObjectSpecificationCache::instance();
     {
         std::shared_lock<boost::shared_mutex> lock(cache.mutex());
@@ -59,8 +74,10 @@ data::DataSpecification* Class::objectSpecification() const {
     Class& self = const_cast<Class&>(*this);
     if (isResolved() && status() != ClassStatus::Unactivated) {
         if (const unsigned number = classNumber()) {
-            if (data::DataSpecification* cached = cache.find(number)) return cached;
-            return cache.insert(number, schema_provider::detail::buildObjectSpecification(self));
+            data::DataSpecification* cached = cache.find(number);
+            if (cached == nullptr) cached = cache.insert(number, schema_provider::detail::buildObjectSpecification(self));
+            sharedObjectSpecification_.store(cached, std::memory_order_release);
+            return cached;
         }
     }
 

@@ -20,6 +20,8 @@
 // as the class does.
 #pragma once
 
+#include <atomic>
+
 #include "vela/data_adaptor/Adaptor.h"
 #include "vela/platform/Export.h"
 #include "vela/schema_provider/ClassStatus.h"
@@ -100,6 +102,17 @@ public:
     // caller.
     Sequence* attributes() const;
 
+    // A table that a data store derives from the class and shares among the
+    // objects it makes of it (the transient store's attribute layout), or
+    // null before any was installed. No reference for the caller: the class
+    // keeps it, and every table it ever installed, alive as long as it lives.
+    util::ReferenceCounted* storeLayout() const { return storeLayout_.load(std::memory_order_acquire); }
+    // Installs `layout` where `expected` stands and answers whether it did
+    // (another thread may have installed one first). The class takes a
+    // reference on `layout`; `layout` must hold `expected` alive itself,
+    // since objects made from it may still use it.
+    bool installStoreLayout(util::ReferenceCounted* expected, util::ReferenceCounted* layout) const;
+
 protected:
     // The class describes objects of `dataStore`; the adaptor's own
     // specification is the standard Class specification.
@@ -115,6 +128,11 @@ private:
     // The Object specification made for this class while it had no number;
     // one counted reference, released with the class.
     mutable data::DataSpecification* ownObjectSpecification_;
+    // The cache's specification once this class has found it there: cache
+    // entries live as long as the process and a numbered class keeps its
+    // number, so later calls need neither the cache nor its lock.
+    mutable std::atomic<data::DataSpecification*> sharedObjectSpecification_;
+    mutable std::atomic<util::ReferenceCounted*> storeLayout_;
 };
 
 }  // namespace data_adaptor

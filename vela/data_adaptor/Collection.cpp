@@ -64,7 +64,7 @@ Collection::~Collection() = default;
 data::DataSpecification* Collection::elementSpecification() const {
     const data::DataSpecification* spec = specification(true);
     if (spec == nullptr || !isCollectionType(spec->logicalType())) return nullptr;
-    const auto* facet = dynamic_cast<const data::SequenceableFacet*>(spec->facet());
+    const data::SequenceableFacet* facet = spec->sequenceableFacet();
     return facet != nullptr ? facet->elementSpecification() : nullptr;
 }
 

@@ -110,6 +110,8 @@ Sequence* Object::edges(Attribute* attribute, Class* firstClass, Class* secondCl
     return manager.edges(self, through, first, second, flag);
 }
 
+bool Object::isDeleted() const { return false; }
+
 void Object::onObjectDelete(Object* object) { data::ObjectEventBroadcaster::onObjectDelete(object); }
 
 }  // namespace data_adaptor

@@ -71,6 +71,11 @@ public:
     // Marks the object deleted in its store.
     virtual void deleteObject() = 0;
 
+    // Whether the object has been deleted, so that its handle raises no
+    // delete event for a deletion the store will refuse. A store whose
+    // objects cannot tell answers false.
+    virtual bool isDeleted() const;
+
     // A new sequence over this object's attribute values, in the order of
     // its class's attributes, each bound to the object's storage; no
     // reference for the caller. An object without class reports

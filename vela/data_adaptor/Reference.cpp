@@ -18,23 +18,25 @@ namespace data_adaptor {
 
 namespace {
 
-// Raises the change events around one change of a reference of a store that
-// is not transient.
-class ChangeEvents {
-public:
-    ChangeEvents(Reference* reference, bool raise) : reference_(reference), raise_(raise) {
-        if (raise_) data::ObjectEventBroadcaster::onAttributeValueChanging(reference_);
+// Runs `change` between the change events of a reference of a store that is
+// not transient. A change that the store refuses leaves the reference as it
+// was, and listeners hear "changed" all the same: none is left with a
+// "changing" event alone.
+template <class Change>
+void withChangeEvents(Reference* reference, bool raise, Change&& change) {
+    if (!raise) {
+        change();
+        return;
     }
-    // Called after the change succeeded; a change that reports raises no
-    // changed event.
-    void changed() {
-        if (raise_) data::ObjectEventBroadcaster::onAttributeValueChanged(reference_);
+    data::ObjectEventBroadcaster::onAttributeValueChanging(reference);
+    try {
+        change();
+    } catch (...) {
+        data::ObjectEventBroadcaster::onAttributeValueChanged(reference);
+        throw;
     }
-
-private:
-    Reference* reference_;
-    bool raise_;
-};
+    data::ObjectEventBroadcaster::onAttributeValueChanged(reference);
+}
 
 }  // namespace
 
@@ -44,6 +46,10 @@ Reference::Reference(data::DataSpecification* specification, const data_store::D
 Reference::~Reference() = default;
 
 const char* Reference::typeName() const { return "vela::data_adaptor::Reference"; }
+
+boost::intrusive_ptr<Object> Reference::heldReferencedObject() {
+    return boost::intrusive_ptr<Object>(referencedObject());
+}
 
 int Reference::compare(const Adaptor& other) const {
     const data::DataSpecification* theirs = other.specification(true);
@@ -86,13 +92,13 @@ void Reference::setEqualTo(const Adaptor& other) {
     const std::uint64_t life = reference->targetLife();
     // The issuer and the life are part of the new value: a listener that
     // resolves the reference on "changed" must find the new target.
-    ChangeEvents events(this, raisesChangeEvents());
-    setValue(storeId, identifierValue);
-    originatingDataStore_ = issuer;
-    // Without the life, a copy of a reference whose object has gone could
-    // find a newer object at the same identifier.
-    targetLife_ = life;
-    events.changed();
+    withChangeEvents(this, raisesChangeEvents(), [&] {
+        setValue(storeId, identifierValue);
+        originatingDataStore_ = issuer;
+        // Without the life, a copy of a reference whose object has gone
+        // could find a newer object at the same identifier.
+        targetLife_ = life;
+    });
 }
 
 bool Reference::raisesChangeEvents() const {
@@ -101,15 +107,11 @@ bool Reference::raisesChangeEvents() const {
 }
 
 void Reference::clear() {
-    ChangeEvents events(this, raisesChangeEvents());
-    clearValue();
-    events.changed();
+    withChangeEvents(this, raisesChangeEvents(), [&] { clearValue(); });
 }
 
 void Reference::set(unsigned int dataStoreId, const data::Variable& identifier) {
-    ChangeEvents events(this, raisesChangeEvents());
-    setValue(dataStoreId, identifier);
-    events.changed();
+    withChangeEvents(this, raisesChangeEvents(), [&] { setValue(dataStoreId, identifier); });
 }
 
 void Reference::set(const Object* object, bool check) {
@@ -128,9 +130,7 @@ void Reference::set(const Object* object, bool check) {
                 data::report(data::DataError::IncompatibleReference, given.name(), target.name());
         }
     }
-    ChangeEvents events(this, raisesChangeEvents());
-    setValue(object);
-    events.changed();
+    withChangeEvents(this, raisesChangeEvents(), [&] { setValue(object); });
 }
 
 }  // namespace data_adaptor

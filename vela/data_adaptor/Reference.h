@@ -20,6 +20,8 @@
 // (clearValue, setValue) change the value and nothing else.
 #pragma once
 
+#include <boost/intrusive_ptr.hpp>
+
 #include <cstdint>
 
 #include "vela/data_adaptor/Adaptor.h"
@@ -60,6 +62,12 @@ public:
     // reference designates nothing.
     virtual Object* referencedObject() = 0;
     virtual Class* referencedObjectClass() = 0;
+    // The target as referencedObject() finds it, with a reference taken for
+    // the caller. A store whose objects another thread may release at any
+    // moment takes that reference under its own lock, so that a target found
+    // only through its identifier cannot go before the caller holds it. By
+    // default the object referencedObject() answers.
+    virtual boost::intrusive_ptr<Object> heldReferencedObject();
 
     virtual bool isValid() const = 0;
     virtual bool isNull() const = 0;

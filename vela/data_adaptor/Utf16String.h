@@ -12,6 +12,9 @@ namespace data_adaptor {
 
 class VELA_API Utf16String : public String {
 public:
+    // "vela::data_adaptor::<kind>".
+    const char* typeName() const override;
+
     ~Utf16String() override;
 
     // The contents, zero-terminated; null for a null string.
@@ -59,9 +62,6 @@ protected:
     virtual void setImpl(const char16_t* text) = 0;
     virtual void appendImpl(const char* text) = 0;
     virtual void appendImpl(const char16_t* text) = 0;
-
-private:
-    const char* typeName() const override;
 };
 
 }  // namespace data_adaptor

@@ -12,6 +12,9 @@ namespace data_adaptor {
 
 class VELA_API Utf32String : public String {
 public:
+    // "vela::data_adaptor::<kind>".
+    const char* typeName() const override;
+
     ~Utf32String() override;
 
     // The contents, zero-terminated; null for a null string.
@@ -63,9 +66,6 @@ protected:
     virtual void appendImpl(const wchar_t* text) = 0;
     virtual void appendImpl(const char* text) = 0;
     virtual void appendImpl(const char32_t* text) = 0;
-
-private:
-    const char* typeName() const override;
 };
 
 }  // namespace data_adaptor

@@ -83,7 +83,7 @@ data_adaptor::Object* createTransientObject(const data::Class& objectClass) {
 data_adaptor::Object* createTransientObject(data::DataSpecification* spec) {
     if (spec == nullptr) data::report(data::DataError::NullDataSpecification);
     // The object keeps `spec` alive, so the caller may drop it at once.
-    return new transient::TransientObject(spec, DataStoreAdaptor::transientDataStore());
+    return transient::TransientObject::create(spec, DataStoreAdaptor::transientDataStore());
 }
 
 data_adaptor::Object* createPersistentObject(const data::Class& objectClass,

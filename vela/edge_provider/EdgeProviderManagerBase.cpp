@@ -48,9 +48,18 @@ void loadPluginIfNeeded() {
     if (plugin.loaded.load(std::memory_order_acquire)) return;
     PluginLock lock(plugin.mutex);
     if (plugin.loaded.load(std::memory_order_relaxed) || plugin.loading) return;
-    plugin.loading = true;
-    const bool loaded = plugin.loader(EDGE_PROVIDER_FILE_NAME, nullptr);
-    plugin.loading = false;
+    // Reset on every way out, a loader that throws included: a `loading`
+    // left set would stop every later call from trying again.
+    struct Loading {
+        bool& flag;
+        explicit Loading(bool& loading) : flag(loading) { flag = true; }
+        ~Loading() { flag = false; }
+    };
+    bool loaded = false;
+    {
+        const Loading underWay(plugin.loading);
+        loaded = plugin.loader(EDGE_PROVIDER_FILE_NAME, nullptr);
+    }
     // A failure leaves `loaded` false, so the next call tries again; the
     // report releases the lock on its way out.
     if (!loaded) data::report(data::DataError::UnableToLoadEdgeProvider, EDGE_PROVIDER_FILE_NAME);

@@ -4,7 +4,8 @@
 // vela/edge_provider/EdgeProviderManagerBase.h) and forwards to the manager
 // it made. When the plug-in cannot be loaded, or loads without making a
 // manager, each reports DataError::UnableToLoadEdgeProvider with
-// "kaEdgeProvider125.dll", and the next call tries again.
+// "kaEdgeProvider125.dll". A load that failed is tried again by the next
+// call; a library that loaded without making a manager is not loaded again.
 //
 //     class Friends : public EdgeProvider { ... };
 //     Friends friends(personClass, personClass.lookupAttribute("knows"));

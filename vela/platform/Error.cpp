@@ -86,6 +86,10 @@ Exception& Exception::operator=(const Exception&) = default;
 
 const char* Exception::what() const noexcept { return error_ ? error_->message() : "Unknown error."; }
 
+bool Exception::is(SupportErrorNumber::type number) const {
+    return error_ && error_->component() == &component::SupportComponent::instance() && error_->number() == number;
+}
+
 void ErrorReporter::report(boost::intrusive_ptr<Error> error, ErrorReportingPolicy::type policy) {
     if (!error) return;
     switch (policy) {

@@ -23,6 +23,9 @@ namespace vela {
 namespace component {
 class Component;
 }
+namespace data {
+class DataError;
+}
 
 namespace error {
 
@@ -99,6 +102,22 @@ public:
 
     const char* what() const noexcept override;
     const boost::intrusive_ptr<Error>& error() const { return error_; }
+
+    // Whether this is `error` of the data layer: its number within the data
+    // layer's component. Numbers repeat across components (the support
+    // layer's range error is number 1, as is
+    // DataError::ElementSpecNotAccessLevel), so a number alone does not say
+    // which error it is.
+    //
+    //     catch (const vela::error::Exception& e) {
+    //         if (e.is(DataError::NoSuchAttribute)) ...
+    //         if (e.is(SupportErrorNumber::OutOfRange)) ...
+    //     }
+    bool is(const data::DataError& error) const;
+
+    // Whether this is the support layer's error `number` (OutOfRange,
+    // InvalidArgument, Overflow: the failures of Error's raising helpers).
+    bool is(SupportErrorNumber::type number) const;
 
 private:
     boost::intrusive_ptr<Error> error_;

@@ -13,6 +13,15 @@ ReferenceCounted::~ReferenceCounted() = default;
 
 int ReferenceCounted::addRef() { return count_.fetch_add(1, std::memory_order_relaxed) + 1; }
 
+bool ReferenceCounted::addRefUnlessUnreferenced() {
+    int current = count_.load(std::memory_order_relaxed);
+    while (current > 0) {
+        if (count_.compare_exchange_weak(current, current + 1, std::memory_order_acq_rel, std::memory_order_relaxed))
+            return true;
+    }
+    return false;
+}
+
 int ReferenceCounted::removeRef(bool keepAlive) {
     // acq_rel: the thread that disposes must see every write made by the
     // threads that released before it.

@@ -29,6 +29,11 @@ public:
     // true: then the caller receives an object without references and is
     // responsible for it.
     int removeRef(bool keepAlive = false);
+    // Takes one reference unless the count is 0, and answers whether it did.
+    // For a table that finds counted objects by key while another thread may
+    // be giving up the last reference: an object whose count has reached 0 is
+    // on its way out and must not be handed out again.
+    bool addRefUnlessUnreferenced();
 
     int referenceCount() const;
     bool isImmortal() const { return immortal_; }

@@ -7,6 +7,10 @@
 // or come as attribute values and elements of other collections. Copying a
 // handle shares the collection; moving behaves exactly as copying.
 //
+// A range-for walks the elements (a map's keys with their values, see Map):
+//
+//     for (Variable element : numbers) total += get<int>(element);
+//
 // The operations below report DataError::NullAdaptor with "Collection" on an
 // empty handle, whichever kind of handle they are called on.
 #pragma once
@@ -50,6 +54,11 @@ public:
 
     // A sequence over the elements (a map's values, in key order).
     Sequence elements();
+
+    // A range-for over a new elements() sequence: each element as a fresh
+    // Variable (a list's bound to the element, a set's a copy).
+    SequenceIterator begin() const { return SequenceIterator(const_cast<Collection*>(this)->elements()); }
+    SequenceIterator end() const { return SequenceIterator(); }
 
     // The adaptor; an empty handle reports DataError::NullAdaptor with
     // "Collection".

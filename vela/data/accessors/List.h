@@ -9,14 +9,17 @@
 // for an index outside the list, DataError::ListCapactityExceeded beyond a
 // fixed capacity).
 //
-//     List numbers = createList(listOfInt32);
-//     numbers.append(five);
+//     List numbers = createList(listOf(specificationOf<int>()));
+//     numbers.append(5);                  // or numbers.append(valueOf(5))
 //     Variable first = numbers[0];        // bound to the list's element
+//     int five = numbers.get<int>(0);
+//     for (Variable number : numbers) total += get<int>(number);
 //
 // Operations of the list's own kind report DataError::NullAdaptor with "List"
 // on an empty handle; those of Collection with "Collection".
 #pragma once
 
+#include "vela/data/Values.h"
 #include "vela/data/Variable.h"
 #include "vela/data/accessors/Collection.h"
 #include "vela/platform/Export.h"
@@ -29,6 +32,7 @@ class List;
 namespace data {
 
 class DataVisitor;
+class ListIterator;
 
 class VELA_API List : public Collection {
 public:
@@ -74,14 +78,79 @@ public:
     // Appends `value`, after checking it against the element specification.
     void append(const Variable& value);
 
+    // The same with valueOf(value): a native value or a handle.
+    template <class T>
+    void append(const T& value) {
+        append(valueOf(value));
+    }
+    template <class T>
+    void insert(unsigned long long index, const T& value) {
+        insert(index, valueOf(value));
+    }
+
+    // Element `index` as T (vela::data::get<T>); errors as elementAt.
+    template <class T>
+    T get(unsigned long long index) const {
+        Variable element;
+        elementAt(index, element);
+        return vela::data::get<T>(element);
+    }
+
     // The adaptor; an empty handle reports DataError::NullAdaptor with "List".
     data_adaptor::List* adaptor() const;
+
+    // A range-for over the elements by index, each a fresh Variable bound to
+    // its element. The size is read at every step, so a list that grows
+    // during the walk is walked to its new end and one that shrinks ends
+    // early, as its elements() sequence would.
+    ListIterator begin() const;
+    ListIterator end() const;
 
     // visitStart(*this); unless it answers false, visitMiddle with each
     // element in index order (the size is read once) until one answers
     // false; then visitEnd(*this).
     void accept(DataVisitor& visitor) override;
 };
+
+// The iterator of a range-for over a list: an index into a handle on it.
+class ListIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = Variable;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = Variable;
+
+    // The end of every walk.
+    ListIterator() = default;
+    explicit ListIterator(const List& list) : list_(list), walking_(true) {}
+
+    Variable operator*() const {
+        Variable element;
+        list_.elementAt(index_, element);
+        return element;
+    }
+    ListIterator& operator++() {
+        ++index_;
+        return *this;
+    }
+    void operator++(int) { ++*this; }
+
+    // Two iterators are equal when neither stands on an element: a walking
+    // one stands on one while its index lies inside the list.
+    bool operator==(const ListIterator& other) const { return onElement() == other.onElement(); }
+    bool operator!=(const ListIterator& other) const { return onElement() != other.onElement(); }
+
+private:
+    bool onElement() const { return walking_ && index_ < list_.size(); }
+
+    List list_;
+    unsigned long long index_ = 0;
+    bool walking_ = false;
+};
+
+inline ListIterator List::begin() const { return ListIterator(*this); }
+inline ListIterator List::end() const { return ListIterator(); }
 
 }  // namespace data
 }  // namespace vela

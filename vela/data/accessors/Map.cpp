@@ -1,5 +1,6 @@
 #include "vela/data/accessors/Map.h"
 
+#include "vela/data/DataError.h"
 #include "vela/data/DataVisitor.h"
 #include "vela/data_adaptor/Map.h"
 #include "vela/data_adaptor/Sequence.h"
@@ -62,6 +63,21 @@ Variable Map::operator[](const Variable& key) {
 }
 
 Sequence Map::keys() { return Sequence(adaptor()->keys()); }
+
+void Map::put(const Variable& key, const Variable& value) {
+    if (add(key, value)) return;
+    // The key was there: its value, bound to the map, takes the new one.
+    Variable stored;
+    getValue(key, stored);
+    stored = value;
+}
+
+Variable Map::at(const Variable& key) const {
+    Variable value;
+    getValue(key, value);
+    if (value.isNull()) report(DataError::InvalidArgument, "No value is stored under this key", "key");
+    return value;
+}
 
 void Map::accept(DataVisitor& visitor) {
     data_adaptor::Map* map = adaptor();

@@ -17,10 +17,17 @@
 //     ages[name] = fortyThree;                // stores into the map
 //     Variable age = ages.getValue(name);     // null when the key is absent
 //
+// The short forms take native values, handles and Variables alike:
+//
+//     prices.put(10, 2.5);                     // stores or replaces
+//     double price = prices.get<double>(10);   // an absent key reports
+//     for (auto [key, value] : prices) ...     // in key order
+//
 // Operations of the map's own kind report DataError::NullAdaptor with "Map"
 // on an empty handle; those of Collection with "Collection".
 #pragma once
 
+#include "vela/data/Values.h"
 #include "vela/data/Variable.h"
 #include "vela/data/accessors/Collection.h"
 #include "vela/platform/Export.h"
@@ -33,6 +40,7 @@ class Map;
 namespace data {
 
 class DataVisitor;
+class MapIterator;
 
 class VELA_API Map : public Collection {
 public:
@@ -69,6 +77,40 @@ public:
     // values.
     Sequence keys();
 
+    // Stores `value` under `key`, replacing the value of a key that is
+    // there (where add() keeps it). Errors as add() and Variable assignment.
+    void put(const Variable& key, const Variable& value);
+
+    // The value stored under `key`, bound to the map's storage; an absent
+    // key reports DataError::InvalidArgument ("No value is stored under
+    // this key", "key") where getValue() answers a null Variable.
+    Variable at(const Variable& key) const;
+
+    // The short forms, with valueOf() of each argument that is not a
+    // Variable already; get<T> reads the value as T (vela::data::get<T>).
+    template <class K, class V>
+    void put(const K& key, const V& value) {
+        put(details::asVariable(key), details::asVariable(value));
+    }
+    template <class T, class K>
+    T get(const K& key) const {
+        return vela::data::get<T>(at(details::asVariable(key)));
+    }
+    template <class K>
+    bool contains(const K& key) const {
+        return containsKey(details::asVariable(key));
+    }
+    template <class K>
+    bool remove(const K& key) {
+        return remove(details::asVariable(key));
+    }
+
+    // A range-for over the entries in key order, each a MapEntry of a key
+    // (a copy) and its value (bound to the map's storage):
+    //     for (auto [key, value] : prices) ...
+    MapIterator begin() const;
+    MapIterator end() const;
+
     // The adaptor; an empty handle reports DataError::NullAdaptor with "Map".
     data_adaptor::Map* adaptor() const;
 
@@ -77,6 +119,45 @@ public:
     // ends; then visitEnd(*this).
     void accept(DataVisitor& visitor) override;
 };
+
+// One entry of a map, as a range-for hands it out.
+struct MapEntry {
+    Variable key;
+    Variable value;
+};
+
+// The input iterator of a range-for over a map: the keys and the values,
+// walked together.
+class MapIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = MapEntry;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = MapEntry;
+
+    // The end of every walk.
+    MapIterator() = default;
+    explicit MapIterator(Map& map) : keys_(map.keys()), values_(map.elements()) { ++*this; }
+
+    MapEntry operator*() const { return MapEntry{keys_.current(), values_.current()}; }
+    MapIterator& operator++() {
+        more_ = keys_.next() && values_.next();
+        return *this;
+    }
+    void operator++(int) { ++*this; }
+
+    bool operator==(const MapIterator& other) const { return more_ == other.more_; }
+    bool operator!=(const MapIterator& other) const { return more_ != other.more_; }
+
+private:
+    Sequence keys_;
+    Sequence values_;
+    bool more_ = false;
+};
+
+inline MapIterator Map::begin() const { return MapIterator(const_cast<Map&>(*this)); }
+inline MapIterator Map::end() const { return MapIterator(); }
 
 }  // namespace data
 }  // namespace vela

@@ -55,6 +55,15 @@ Variable Object::attributeValue(const char* name) {
 
 Variable Object::operator[](const char* name) { return attributeValue(name); }
 
+Variable Object::at(const char* name) {
+    Variable out;
+    adaptor()->attributeValue(name, out);
+    // Stores answer an empty Variable for a name the class does not have;
+    // every attribute has a specification.
+    if (out.isNull()) report(DataError::NoSuchAttribute, name);
+    return out;
+}
+
 void Object::attributeValue(const Attribute& attribute, Variable& out) {
     data_adaptor::Object* object = adaptor();
     object->attributeValue(attribute.adaptor(), out);
@@ -82,8 +91,9 @@ Sequence Object::edges(Attribute attribute, Class firstClass, Class secondClass,
 void Object::deleteObject() {
     data_adaptor::Object* object = adaptor();
     // The listeners hear of the deletion while the object can still answer
-    // them.
-    data_adaptor::Object::onObjectDelete(object);
+    // them, and only of one that will happen: deleting a deleted object is
+    // refused by its store.
+    if (!object->isDeleted()) data_adaptor::Object::onObjectDelete(object);
     object->deleteObject();
     replaceAdaptor(nullptr);
 }

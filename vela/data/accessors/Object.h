@@ -14,11 +14,20 @@
 // Attribute and property values come back as Variables bound to the
 // object's storage: writing such a Variable writes the object.
 //
+// The short forms name an attribute and report a name the class does not
+// have, where operator[] and attributeValue() answer an empty Variable:
+//
+//     book.set("year", 2001);                 // DataError::NoSuchAttribute for "yaer"
+//     int year = book.get<int>("year");
+//     book.set("sequel", otherBook);          // a reference attribute designates it
+//
 // Every operation reports DataError::NullAdaptor with "Object" on an empty
 // handle; the store's own errors (DataError::DeletedObject for a deleted
 // transient object, ...) pass on.
 #pragma once
 
+#include "vela/data/Values.h"
+#include "vela/data/Variable.h"
 #include "vela/data/accessors/Accessor.h"
 #include "vela/platform/Export.h"
 
@@ -58,6 +67,22 @@ public:
     // Variable when the class has no such attribute.
     Variable attributeValue(const char* name);
     Variable operator[](const char* name);
+
+    // A fresh Variable bound to the value of the attribute `name`, like
+    // attributeValue(); a name the class does not have reports
+    // DataError::NoSuchAttribute with the name (a null name
+    // DataError::InvalidArgument), never an empty Variable.
+    Variable at(const char* name);
+
+    // The value of the attribute `name` as T (vela::data::get<T>), and
+    // writing `value` into it (vela::data::set: a native value, a handle or
+    // a Variable; an Object given to a reference attribute designates that
+    // object). An unknown name reports DataError::NoSuchAttribute; the
+    // conversions report as the typed access does.
+    template <class T>
+    T get(const char* name);
+    template <class T>
+    void set(const char* name, const T& value);
 
     // Binds `out` to the value of `attribute`. An empty `attribute` reports
     // DataError::NullAdaptor with "Attribute".
@@ -100,6 +125,17 @@ public:
     // DataError::NullAdaptor with "Attribute".
     void accept(DataVisitor& visitor) override;
 };
+
+template <class T>
+inline T Object::get(const char* name) {
+    return vela::data::get<T>(at(name));
+}
+
+template <class T>
+inline void Object::set(const char* name, const T& value) {
+    Variable attribute = at(name);
+    vela::data::set(attribute, value);
+}
 
 }  // namespace data
 }  // namespace vela

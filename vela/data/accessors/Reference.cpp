@@ -45,7 +45,11 @@ Variable Reference::identifier() const {
 
 void Reference::identifier(Variable& out) const { adaptor()->identifier(out); }
 
-Object Reference::referencedObject() const { return Object(adaptor()->referencedObject()); }
+Object Reference::referencedObject() const {
+    // Held from the lookup on: the object may be released on another thread.
+    const boost::intrusive_ptr<data_adaptor::Object> target = adaptor()->heldReferencedObject();
+    return Object(target.get());
+}
 
 Class Reference::referencedObjectClass() const { return Class(adaptor()->referencedObjectClass()); }
 

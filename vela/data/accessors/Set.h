@@ -11,10 +11,16 @@
 // equal only to a NaN, so a set of reals holds a NaN as one element among
 // the others.
 //
+//     Set tags = createSet(setOf(specificationOf<int>()));
+//     tags.add(7);                          // or tags.add(valueOf(7))
+//     bool seven = tags.contains(7);
+//     for (Variable tag : tags) use(get<int>(tag));
+//
 // Operations of the set's own kind report DataError::NullAdaptor with "Set"
 // on an empty handle; those of Collection with "Collection".
 #pragma once
 
+#include "vela/data/Values.h"
 #include "vela/data/Variable.h"
 #include "vela/data/accessors/Collection.h"
 #include "vela/platform/Export.h"
@@ -46,6 +52,20 @@ public:
     bool remove(const Variable& value);
 
     bool contains(const Variable& value) const;
+
+    // The same with valueOf(value): a native value or a handle.
+    template <class T>
+    bool add(const T& value) {
+        return add(valueOf(value));
+    }
+    template <class T>
+    bool remove(const T& value) {
+        return remove(valueOf(value));
+    }
+    template <class T>
+    bool contains(const T& value) const {
+        return contains(valueOf(value));
+    }
 
     // The adaptor; an empty handle reports DataError::NullAdaptor with "Set".
     data_adaptor::Set* adaptor() const;

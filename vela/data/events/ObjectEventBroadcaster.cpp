@@ -50,6 +50,23 @@ bool deliveringAnywhere() {
     return std::any_of(deliveryDepth.begin(), deliveryDepth.end(), [](int depth) { return depth > 0; });
 }
 
+// A registry held exclusively, taken through upgradable ownership: while it
+// waits for the deliveries under way to end, further deliveries may still
+// take the registry shared, where a plain exclusive request would hold them
+// back. A listener of one registry may raise another registry's event, so a
+// delivering thread asks for a second registry while it holds the first; two
+// such threads crossing, with a registration waiting on each registry, would
+// otherwise wait for each other for ever. The price: a registration waits
+// for a moment when no event of its registry is being delivered.
+class ExclusiveRegistry {
+public:
+    explicit ExclusiveRegistry(boost::shared_mutex& lock) : upgradable_(lock), exclusive_(upgradable_) {}
+
+private:
+    boost::upgrade_lock<boost::shared_mutex> upgradable_;
+    boost::upgrade_to_unique_lock<boost::shared_mutex> exclusive_;
+};
+
 void addOnce(Listeners& listeners, ObjectEventListener* listener) {
     if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end()) listeners.push_back(listener);
 }
@@ -73,7 +90,7 @@ public:
     explicit AttributeRegistry(RegistryIndex index) : index_(index) {}
 
     void add(ObjectEventListener* listener, std::uint64_t key) {
-        boost::unique_lock<boost::shared_mutex> exclusive(lock_);
+        ExclusiveRegistry exclusive(lock_);
         // A second registration of the same pair would call the listener
         // twice for one change.
         if (!holds(entries_, key, listener)) entries_.emplace(key, listener);
@@ -81,7 +98,7 @@ public:
     }
 
     void remove(const ObjectEventListener* listener) {
-        boost::unique_lock<boost::shared_mutex> exclusive(lock_);
+        ExclusiveRegistry exclusive(lock_);
         eraseListener(entries_, listener);
         hasListeners_.store(!entries_.empty(), std::memory_order_release);
     }
@@ -132,7 +149,7 @@ public:
     explicit ClassRegistry(RegistryIndex index) : index_(index) {}
 
     void add(ObjectEventListener* listener, unsigned classNumber) {
-        boost::unique_lock<boost::shared_mutex> exclusive(lock_);
+        ExclusiveRegistry exclusive(lock_);
         if (!holds(entries_, classNumber, listener)) entries_.emplace(classNumber, listener);
         // Whatever was worked out may now miss this listener: every class
         // number is looked up again at its next event.
@@ -142,7 +159,7 @@ public:
     }
 
     void remove(const ObjectEventListener* listener) {
-        boost::unique_lock<boost::shared_mutex> exclusive(lock_);
+        ExclusiveRegistry exclusive(lock_);
         eraseListener(entries_, listener);
         for (auto& numberAndListeners : resolved_) {
             Listeners& listeners = numberAndListeners.second;
@@ -272,6 +289,14 @@ bool mayDeliver(const AttributeRegistry& registry) {
     return broadcastingEnabled.load(std::memory_order_acquire) && registry.hasListeners();
 }
 
+// `adaptor` when it is an object that is itself the value of an attribute
+// (an embedded object): a change of one of its attributes is a change of
+// that attribute too.
+data_adaptor::Adaptor* embeddedObject(data_adaptor::Adaptor* adaptor) {
+    auto* object = dynamic_cast<data_adaptor::Object*>(adaptor);
+    return object != nullptr && object->attribute() != nullptr ? object : nullptr;
+}
+
 }  // namespace
 
 void ObjectEventBroadcaster::registerForObjectPreChangeEvents(ObjectEventListener* listener, Attribute attribute) {
@@ -321,6 +346,8 @@ void ObjectEventBroadcaster::onAttributeValueChanging(data_adaptor::Adaptor* ada
                                                       data_adaptor::Attribute* attribute, Variable& value) {
     AttributeRegistry& registry = registries().preChangeListeners;
     if (!mayDeliver(registry)) return;
+    // The embedding attribute's event encloses the embedded attribute's.
+    if (data_adaptor::Adaptor* embedded = embeddedObject(adaptor)) onAttributeValueChanging(embedded);
     registry.deliver(adaptor, attribute, [&](ObjectEventListener* listener, data_adaptor::Object* object) {
         listener->onAttributeValueChanging(object, attribute, value);
     });
@@ -333,6 +360,7 @@ void ObjectEventBroadcaster::onAttributeValueChanged(data_adaptor::Adaptor* adap
     registry.deliver(adaptor, attribute, [&](ObjectEventListener* listener, data_adaptor::Object* object) {
         listener->onAttributeValueChanged(object, attribute, value);
     });
+    if (data_adaptor::Adaptor* embedded = embeddedObject(adaptor)) onAttributeValueChanged(embedded);
 }
 
 void ObjectEventBroadcaster::onAttributeValueChanging(data_adaptor::Adaptor* value) {

@@ -24,7 +24,9 @@
 //
 // Events are delivered holding their registry shared, so events of one kind
 // may be delivered on several threads at once; registration,
-// unregistration and the look-up of a class hold it exclusively. An event
+// unregistration and the look-up of a class hold it exclusively, through
+// upgradable ownership, so that deliveries are not held back while they
+// wait (a listener may raise another registry's event). An event
 // raised from inside a listener is delivered under the lock its thread holds
 // already, and its class is then looked up without being kept. The quick
 // tests (are there listeners at all, is broadcasting on) read no lock: an
@@ -82,7 +84,9 @@ public:
     static void onObjectDelete(data_adaptor::Object* object);
 
     // `attribute` of the object that holds `adaptor` is about to change, or
-    // has changed, to `value`.
+    // has changed, to `value`. When `adaptor` is an embedded object (an
+    // object that names the attribute it is the value of), the one-argument
+    // event of that attribute comes first (before) or last (after) as well.
     static void onAttributeValueChanging(data_adaptor::Adaptor* adaptor, data_adaptor::Attribute* attribute,
                                          Variable& value);
     static void onAttributeValueChanged(data_adaptor::Adaptor* adaptor, data_adaptor::Attribute* attribute,

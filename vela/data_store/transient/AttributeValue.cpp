@@ -10,6 +10,7 @@
 #include "vela/data/ValueAccessNativeType.h"
 #include "vela/data/Variable.h"
 #include "vela/data_adaptor/Adaptor.h"
+#include "vela/data_adaptor/String.h"
 #include "vela/data_store/transient/TransientDataStore.h"
 
 namespace vela {
@@ -40,10 +41,18 @@ bool hasOwnDefault(data::LogicalType::type type) {
 
 AttributeValue::AttributeValue(data::DataSpecification* spec)
     : spec_(requireSpecification(spec)), basic_(data::details::isBasicType(spec->logicalType())), bytes_{} {
-    if (basic_)
+    if (basic_) {
         initialiseBytes();
-    else
-        value_ = data::Accessor(TransientDataStore::instance().createAdaptor(spec));
+        return;
+    }
+    value_ = data::Accessor(newDefaultValue(spec));
+}
+
+data_adaptor::Adaptor* AttributeValue::newDefaultValue(data::DataSpecification* spec) {
+    data_adaptor::Adaptor* made = TransientDataStore::instance().createAdaptor(spec);
+    // A string attribute starts as an empty string, not a null one.
+    if (auto* string = dynamic_cast<data_adaptor::String*>(made)) string->reserve(0);
+    return made;
 }
 
 AttributeValue::AttributeValue(data::DataSpecification* spec, data_adaptor::Adaptor* value)

@@ -42,6 +42,11 @@ public:
     // it (null for none); for a Basic `spec` as the constructor above.
     AttributeValue(data::DataSpecification* spec, data_adaptor::Adaptor* value);
 
+    // A new value of the transient store for a non-Basic attribute of
+    // specification `spec`, as an object's attribute starts: an empty (not
+    // null) string for a String attribute. Carries no reference of its own.
+    static data_adaptor::Adaptor* newDefaultValue(data::DataSpecification* spec);
+
     // Moving is for filling a container before any Variable is bound to the
     // value: a bound Variable addresses the raw bytes where they are.
     AttributeValue(AttributeValue&& other) noexcept;

@@ -10,6 +10,8 @@
 #include "vela/data/StandardSpecifications.h"
 #include "vela/data/Time.h"
 #include "vela/data/ValueAccess.h"
+#include "vela/data/ValueAccessInternals.h"
+#include "vela/data_store/transient/ObjectLayout.h"
 
 namespace vela {
 namespace data_store {
@@ -29,10 +31,9 @@ void storeHost(void* address, const Host& host) {
 }
 
 // The initial contents of a new value, as a new attribute value has them;
-// the cell's bytes start all zero.
-void storeInitialContents(details::BasicValueCell& cell) {
-    void* address = cell.address();
-    switch (cell.spec()->logicalType()) {
+// the bytes start all zero.
+void storeInitialContents(void* address, const data::DataSpecification& spec) {
+    switch (spec.logicalType()) {
         case data::LogicalType::Date: storeHost(address, data::Date().host()); break;
         case data::LogicalType::Time: storeHost(address, data::Time().host()); break;
         // A date-time with offset starts with the default date-time and a
@@ -75,28 +76,58 @@ void BasicValueCell::setEqualTo(const data_adaptor::Adaptor& other) {
 
 }  // namespace details
 
+BasicValue::BasicValue(data::DataSpecification* spec) : spec_(spec), bytes_{} {}
+
 BasicValue BasicValue::madeFor(data::DataSpecification* spec) {
     if (spec == nullptr) data::report(data::DataError::NullDataSpecification);
-    auto* cell = new details::BasicValueCell(spec);
-    BasicValue made(cell);
-    storeInitialContents(*cell);
+    BasicValue made(spec);
+    storeInitialContents(made.bytes_, *spec);
     return made;
 }
 
 BasicValue BasicValue::madeFrom(const data::Variable& value) {
     requireBasic(value);
-    BasicValue made(new details::BasicValueCell(value.specification()));
+    BasicValue made(value.specification());
     made.assign(value);
     return made;
 }
 
+void BasicValue::assign(const data::Variable& value) {
+    if (cell_) {
+        cell_->value() = value;
+        return;
+    }
+    // A value of this very specification has this layout: nothing to
+    // convert (only the value's own width is read: a bound value may lie in
+    // a narrow slot).
+    if (value.specification() == spec_.get()) {
+        std::memcpy(bytes_, data::details::ValueAccess::Internals::readAddress(value), basicWidthOf(*spec_));
+        return;
+    }
+    // Converted aside, so that a refused value leaves the bytes as they are.
+    data::Variable converted(spec_.get());
+    converted = value;
+    std::memcpy(bytes_, details::BasicValueCell::bytesOf(converted), sizeof bytes_);
+}
+
+data::Variable BasicValue::value() const {
+    data::Variable copy(spec_.get());
+    std::memcpy(details::BasicValueCell::bytesOf(copy), bytes(), sizeof bytes_);
+    return copy;
+}
+
 void BasicValue::bind(data::Variable& out) const {
+    if (!cell_) {
+        boost::intrusive_ptr<details::BasicValueCell> cell(new details::BasicValueCell(spec_.get()));
+        std::memcpy(cell->address(), bytes_, sizeof bytes_);
+        cell_ = std::move(cell);
+    }
     data::details::ValueAccess::setVariable(out, cell_->address(), cell_->spec(), cell_.get());
 }
 
 void BasicValue::bindCopy(data::Variable& out) const {
-    BasicValue copy(new details::BasicValueCell(cell_->spec()));
-    copy.assign(value());
+    BasicValue copy(spec_.get());
+    std::memcpy(copy.bytes_, bytes(), sizeof bytes_);
     copy.bind(out);
 }
 

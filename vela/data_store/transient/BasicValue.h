@@ -1,14 +1,16 @@
 // One element of a Basic type (a number, a date, a Guid ...) in a transient
 // collection.
 //
-// The value lives in a small counted cell of its own, with a counted
-// reference to its specification, rather than in the collection's array or
-// tree. A Variable bound to an element (List::elementAt, Map::getValue)
-// holds the cell, so it stays valid whatever happens to the collection
-// afterwards: the list may grow and move its array, the element may be
-// removed (the Variable then keeps the detached value), the collection may
-// go. Copying a BasicValue shares the cell; the collections never copy
-// elements, they move them.
+// The value lives in place, in the collection's array or tree, until a
+// Variable is first bound to it (List::elementAt, Map::getValue); from then
+// on it lives in a small counted cell of its own, with a counted reference
+// to its specification. The bound Variable holds the cell, so it stays valid
+// whatever happens to the collection afterwards: the list may grow and move
+// its array, the element may be removed (the Variable then keeps the
+// detached value), the collection may go. Elements that are only added and
+// read as values (appends, comparisons, copies) never need a cell. Copying a
+// BasicValue shares its cell; the collections never copy elements, they
+// move them.
 //
 // Set elements and map keys are never bound in place (changing one would
 // break the order of its tree), so they are kept as a BasicKey instead: the
@@ -49,6 +51,9 @@ public:
     // The raw bytes of the value, for Variables bound to the cell.
     void* address() { return data(value_, true); }
 
+    // The bytes of the value held by a Variable of Basic type.
+    static void* bytesOf(data::Variable& value) { return data(value, true); }
+
     // By the values; `other` that is not a cell orders after.
     int compare(const data_adaptor::Adaptor& other) const override;
     // Takes `other`'s value when it is a cell; otherwise nothing.
@@ -77,17 +82,19 @@ public:
 
     // Converts `value` into this value's specification and stores it, with
     // the errors of Variable assignment (DataError::IncompatibleValue, the
-    // range errors of narrowing).
-    void assign(const data::Variable& value) { cell_->value() = value; }
+    // range errors of narrowing); a failing conversion changes nothing.
+    void assign(const data::Variable& value);
 
     // Binds `out` to the value in place: writing through `out` changes it.
+    // The first binding moves the value into its cell.
     void bind(data::Variable& out) const;
 
     // Binds `out` to a new copy of the value, for elements whose change
     // would break the order of their set or map.
     void bindCopy(data::Variable& out) const;
 
-    const data::Variable& value() const { return cell_->value(); }
+    // A copy of the value, data bound to its own bytes.
+    data::Variable value() const;
 
     // Negative, zero or positive as `a` orders before, with or after `b`.
     static int compare(const BasicValue& a, const BasicValue& b) {
@@ -98,9 +105,14 @@ public:
     }
 
 private:
-    explicit BasicValue(details::BasicValueCell* cell) : cell_(cell) {}
+    explicit BasicValue(data::DataSpecification* spec);
 
-    boost::intrusive_ptr<details::BasicValueCell> cell_;
+    const void* bytes() const { return cell_ ? cell_->address() : bytes_; }
+
+    boost::intrusive_ptr<data::DataSpecification> spec_;
+    // Null until the first binding.
+    mutable boost::intrusive_ptr<details::BasicValueCell> cell_;
+    alignas(8) unsigned char bytes_[16];
 };
 
 // A Basic set element or map key, held by value.

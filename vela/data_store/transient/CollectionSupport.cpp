@@ -19,13 +19,13 @@ bool isBasicSpecification(const data::DataSpecification* spec) {
 
 data::DataSpecification* elementSpecificationOf(const data::DataSpecification* spec, data::LogicalType::type type) {
     if (spec == nullptr || spec->logicalType() != type) return nullptr;
-    const auto* facet = dynamic_cast<const data::SequenceableFacet*>(spec->facet());
+    const data::SequenceableFacet* facet = spec->sequenceableFacet();
     return facet != nullptr ? facet->elementSpecification() : nullptr;
 }
 
 data::DataSpecification* keySpecificationOf(const data::DataSpecification* spec) {
     if (spec == nullptr || spec->logicalType() != data::LogicalType::Map) return nullptr;
-    const auto* facet = dynamic_cast<const data::MapFacet*>(spec->facet());
+    const data::MapFacet* facet = spec->mapFacet();
     return facet != nullptr ? facet->keySpecification() : nullptr;
 }
 

@@ -30,17 +30,22 @@ template <class V>
 class ConvertedValue;
 
 // Basic: the value in a Variable of the element specification that keeps it
-// in its own bytes; the element is made only when it goes in.
+// in its own bytes (a value of that very specification is used as it is);
+// the element is made only when it goes in.
 template <>
 class ConvertedValue<BasicValue> {
 public:
-    ConvertedValue(data::DataSpecification* element, const data::Variable& value) : value_(element) {
+    ConvertedValue(data::DataSpecification* element, const data::Variable& value)
+        : given_(value.specification() == element ? &value : nullptr) {
+        if (given_ != nullptr) return;
+        value_ = data::Variable(element);
         value_ = value;
     }
-    const data::Variable& lookup() const { return value_; }
-    BasicKey element() const { return BasicKey::madeFrom(value_); }
+    const data::Variable& lookup() const { return given_ != nullptr ? *given_ : value_; }
+    BasicKey element() const { return BasicKey::madeFrom(lookup()); }
 
 private:
+    const data::Variable* given_;
     data::Variable value_;
 };
 

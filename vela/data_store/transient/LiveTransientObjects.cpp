@@ -19,46 +19,116 @@ LiveTransientObjects& LiveTransientObjects::instance() {
     return *table;
 }
 
+std::size_t LiveTransientObjects::hashOf(std::uintptr_t address) {
+    // Objects lie at least 16 bytes apart; a multiplicative hash spreads the
+    // remaining bits over shards and buckets alike.
+    return static_cast<std::size_t>(((address >> 4) * 0x9E3779B97F4A7C15ull) >> 20);
+}
+
+LiveTransientObjects::Shard& LiveTransientObjects::shardOf(std::uintptr_t address) const {
+    return shards_[hashOf(address) % ShardCount];
+}
+
+TransientObject* LiveTransientObjects::findOwn(const Shard& shard, std::uintptr_t address) {
+    if (shard.buckets.empty()) return nullptr;
+    TransientObject* object = shard.buckets[(hashOf(address) / ShardCount) & (shard.buckets.size() - 1)];
+    while (object != nullptr && reinterpret_cast<std::uintptr_t>(object) != address) object = object->nextLive_;
+    return object;
+}
+
+void LiveTransientObjects::grow(Shard& shard) {
+    std::vector<TransientObject*> buckets(shard.buckets.empty() ? 64 : shard.buckets.size() * 2, nullptr);
+    for (TransientObject* head : shard.buckets) {
+        while (head != nullptr) {
+            TransientObject* next = head->nextLive_;
+            TransientObject*& bucket =
+                buckets[(hashOf(reinterpret_cast<std::uintptr_t>(head)) / ShardCount) & (buckets.size() - 1)];
+            head->nextLive_ = bucket;
+            bucket = head;
+            head = next;
+        }
+    }
+    shard.buckets.swap(buckets);
+}
+
 std::uint64_t LiveTransientObjects::enter(TransientObject* object) {
-    std::lock_guard<std::mutex> guard(lock_);
-    const std::uint64_t life = ++lastLife_;
-    byAddress_[reinterpret_cast<std::uintptr_t>(object)] = Entry{object, life};
+    const std::uint64_t life = lastLife_.fetch_add(1, std::memory_order_relaxed) + 1;
+    const auto address = reinterpret_cast<std::uintptr_t>(object);
+    Shard& shard = shardOf(address);
+    std::lock_guard<std::mutex> guard(shard.lock);
+    // Should an alias of the test seam still name this address, the object
+    // that really lives there is found first.
+    if (shard.count >= shard.buckets.size()) grow(shard);
+    TransientObject*& bucket = shard.buckets[(hashOf(address) / ShardCount) & (shard.buckets.size() - 1)];
+    object->nextLive_ = bucket;
+    object->life_ = life;
+    bucket = object;
+    ++shard.count;
     return life;
 }
 
 void LiveTransientObjects::leave(const TransientObject* object) {
-    leaveAlso(object, reinterpret_cast<std::uintptr_t>(object));
+    const auto address = reinterpret_cast<std::uintptr_t>(object);
+    Shard& shard = shardOf(address);
+    std::lock_guard<std::mutex> guard(shard.lock);
+    if (shard.buckets.empty()) return;
+    TransientObject** link = &shard.buckets[(hashOf(address) / ShardCount) & (shard.buckets.size() - 1)];
+    while (*link != nullptr && *link != object) link = &(*link)->nextLive_;
+    if (*link == nullptr) return;
+    *link = object->nextLive_;
+    --shard.count;
 }
 
-TransientObject* LiveTransientObjects::find(std::uint64_t number, std::uint64_t& life) const {
-    std::lock_guard<std::mutex> guard(lock_);
-    auto entry = byAddress_.find(static_cast<std::uintptr_t>(number));
-    if (entry == byAddress_.end()) {
-        life = 0;
-        return nullptr;
+boost::intrusive_ptr<TransientObject> LiveTransientObjects::find(std::uint64_t number, std::uint64_t& life) const {
+    const auto address = static_cast<std::uintptr_t>(number);
+    const Shard& shard = shardOf(address);
+    std::lock_guard<std::mutex> guard(shard.lock);
+    life = 0;
+    TransientObject* object = findOwn(shard, address);
+    std::uint64_t itsLife = object != nullptr ? object->life_ : 0;
+    if (object == nullptr) {
+        auto alias = shard.aliases.find(address);
+        if (alias == shard.aliases.end()) return nullptr;
+        object = alias->second.object;
+        itsLife = alias->second.life;
     }
-    life = entry->second.life;
-    return entry->second.object;
+    // The storage is valid while the object is in the table, which it leaves
+    // under this lock; a count of 0 means its last holder is destroying it.
+    if (!object->addRefUnlessUnreferenced()) return nullptr;
+    life = itsLife;
+    boost::intrusive_ptr<TransientObject> found(object, false);
+    return found;
 }
 
 bool LiveTransientObjects::enterAlso(const TransientObject* object, std::uintptr_t address) {
-    std::lock_guard<std::mutex> guard(lock_);
-    auto own = byAddress_.find(reinterpret_cast<std::uintptr_t>(object));
-    if (own == byAddress_.end() || own->second.object != object)
-        data::report(data::DataError::InvalidArgument, "Not a live transient object", "object");
-    auto there = byAddress_.find(address);
-    if (there != byAddress_.end()) {
+    const auto own = reinterpret_cast<std::uintptr_t>(object);
+    std::uint64_t life = 0;
+    {
+        const Shard& ownShard = shardOf(own);
+        std::lock_guard<std::mutex> guard(ownShard.lock);
+        if (findOwn(ownShard, own) != object)
+            data::report(data::DataError::InvalidArgument, "Not a live transient object", "object");
+        life = object->life_;
+    }
+    if (address == own) return false;
+    Shard& shard = shardOf(address);
+    std::lock_guard<std::mutex> guard(shard.lock);
+    if (findOwn(shard, address) != nullptr)
+        data::report(data::DataError::InvalidArgument, "Another live transient object is there", "address");
+    auto there = shard.aliases.find(address);
+    if (there != shard.aliases.end()) {
         if (there->second.object == object) return false;
         data::report(data::DataError::InvalidArgument, "Another live transient object is there", "address");
     }
-    byAddress_.emplace(address, own->second);
+    shard.aliases.emplace(address, Entry{const_cast<TransientObject*>(object), life});
     return true;
 }
 
 void LiveTransientObjects::leaveAlso(const TransientObject* object, std::uintptr_t address) {
-    std::lock_guard<std::mutex> guard(lock_);
-    auto entry = byAddress_.find(address);
-    if (entry != byAddress_.end() && entry->second.object == object) byAddress_.erase(entry);
+    Shard& shard = shardOf(address);
+    std::lock_guard<std::mutex> guard(shard.lock);
+    auto entry = shard.aliases.find(address);
+    if (entry != shard.aliases.end() && entry->second.object == object) shard.aliases.erase(entry);
 }
 
 namespace test_seam {

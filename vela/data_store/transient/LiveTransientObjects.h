@@ -11,13 +11,27 @@
 // object, so that a reference made for an object that has gone does not
 // resolve to a newer object that happens to live at the same address.
 //
-// Objects are made and destroyed on many threads, so the table guards itself
-// with a mutex. Internal to the library, but for the test seam at the end.
+// Objects are made, released and looked up on many threads. A lookup takes
+// its reference on the object under the table's lock, and only while the
+// object's count has not reached 0: an object whose last reference is going
+// is on its way out and never handed out again, so no lookup revives an
+// object that is being destroyed. It leaves the table (under the same lock)
+// before its storage goes.
+//
+// The table is split into shards by address, each with its own lock and its
+// own buckets chained through the objects themselves, so that entering an
+// object allocates nothing and threads making objects seldom meet on one
+// lock. Internal to the library, but for the test seam at the end.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
+
+#include <boost/intrusive_ptr.hpp>
 
 #include "vela/platform/Export.h"
 
@@ -39,15 +53,16 @@ public:
     LiveTransientObjects(const LiveTransientObjects&) = delete;
     LiveTransientObjects& operator=(const LiveTransientObjects&) = delete;
 
-    // Enters `object` and answers its life number (never 0).
+    // Enters `object`, gives it its life number (never 0) and answers it.
     std::uint64_t enter(TransientObject* object);
 
     // Removes `object`.
     void leave(const TransientObject* object);
 
-    // The live object whose address is `number`, or null; `life` receives its
-    // life number (0 when there is none).
-    TransientObject* find(std::uint64_t number, std::uint64_t& life) const;
+    // The live object whose address is `number`, with a reference taken
+    // under the lock, or null (also for an object whose last reference has
+    // gone); `life` receives its life number (0 when there is none).
+    boost::intrusive_ptr<TransientObject> find(std::uint64_t number, std::uint64_t& life) const;
 
     // For the test seam: enters the live `object` under `address` too, with
     // its own life number, and answers whether it made a new entry (false
@@ -66,9 +81,25 @@ private:
         std::uint64_t life;
     };
 
-    mutable std::mutex lock_;
-    std::uint64_t lastLife_ = 0;
-    std::unordered_map<std::uintptr_t, Entry> byAddress_;
+    struct Shard {
+        mutable std::mutex lock;
+        // Chains through TransientObject::nextLive_; a power of two long.
+        std::vector<TransientObject*> buckets;
+        std::size_t count = 0;
+        // The test seam's extra addresses.
+        std::unordered_map<std::uintptr_t, Entry> aliases;
+    };
+    static constexpr std::size_t ShardCount = 64;
+
+    static std::size_t hashOf(std::uintptr_t address);
+    Shard& shardOf(std::uintptr_t address) const;
+    // The object entered at its own `address`, or null; under the shard's
+    // lock.
+    static TransientObject* findOwn(const Shard& shard, std::uintptr_t address);
+    static void grow(Shard& shard);
+
+    std::atomic<std::uint64_t> lastLife_{0};
+    mutable Shard shards_[ShardCount];
 };
 
 namespace test_seam {

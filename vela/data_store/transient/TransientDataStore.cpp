@@ -69,7 +69,7 @@ data_adaptor::Object* TransientDataStore::createObject(data::Class objectClass,
                                                        const placement::Conditions*) const {
     // Resolves the class; an empty one reports DataError::NullAdaptor "Class".
     data::DataSpecification* spec = objectClass.objectSpecification();
-    return new TransientObject(spec, this);
+    return TransientObject::create(spec, this);
 }
 
 data_adaptor::Reference* TransientDataStore::createReference(data::Object object, bool) const {
@@ -87,16 +87,33 @@ data_adaptor::Reference* TransientDataStore::createReference(data::Object object
     return reference;
 }
 
-data_adaptor::Object* TransientDataStore::objectFor(const data_adaptor::Reference* reference, bool mustExist) const {
+boost::intrusive_ptr<TransientObject> TransientDataStore::resolve(const data_adaptor::Reference* reference,
+                                                                 bool mustExist) const {
     const unsigned long long number = identifierNumber(reference);
     std::uint64_t life = 0;
-    TransientObject* object = number != 0 ? LiveTransientObjects::instance().find(number, life) : nullptr;
+    boost::intrusive_ptr<TransientObject> object =
+        number != 0 ? LiveTransientObjects::instance().find(number, life) : nullptr;
     // A reference made for an object that has gone means that object, not a
     // newer one at the same address, whichever store the reference (or the
     // copy it is) lives in.
     const std::uint64_t meant = reference->targetLife();
-    if (object != nullptr && meant != 0 && meant != life) object = nullptr;
-    if (object == nullptr && mustExist) data::report(data::DataError::InvalidId, static_cast<int>(number));
+    if (object && meant != 0 && meant != life) object.reset();
+    if (!object && mustExist) data::report(data::DataError::InvalidId, static_cast<int>(number));
+    return object;
+}
+
+data_adaptor::Object* TransientDataStore::objectFor(const data_adaptor::Reference* reference, bool mustExist) const {
+    boost::intrusive_ptr<TransientObject> held = resolve(reference, mustExist);
+    if (!held) return nullptr;
+    TransientObject* object = held.detach();
+    // When the lookup's reference was the last one (every other holder let
+    // the object go meanwhile), the object is gone: it is disposed of here
+    // rather than handed out with nobody to dispose of it.
+    if (object->removeRef(true) == 0) {
+        boost::intrusive_ptr<TransientObject> last(object);
+        if (mustExist) data::report(data::DataError::InvalidId, static_cast<int>(identifierNumber(reference)));
+        return nullptr;
+    }
     return object;
 }
 
@@ -126,7 +143,7 @@ data_adaptor::Adaptor* TransientDataStore::createAdaptor(data::DataSpecification
         case LogicalType::Walk: return new TransientWalk(this);
         case LogicalType::String: return createTransientString(spec, this);
         case LogicalType::Reference: return new TransientReference(spec, this);
-        case LogicalType::Object: return new TransientObject(spec, this);
+        case LogicalType::Object: return TransientObject::create(spec, this);
         default: return nullptr;
     }
 }

@@ -18,11 +18,15 @@
 // start-up code until the process ends. It may be used from any thread.
 #pragma once
 
+#include <boost/intrusive_ptr.hpp>
+
 #include "vela/data_store/DataStoreAdaptor.h"
 
 namespace vela {
 namespace data_store {
 namespace transient {
+
+class TransientObject;
 
 class VELA_API TransientDataStore : public DataStoreAdaptor {
 public:
@@ -55,7 +59,13 @@ public:
     // number (its low 32 bits). An identifier that is not an integer reports
     // DataError::IncompatibleValue; a null reference reports
     // DataError::InvalidArgument.
+    // The object is handed out without a reference, as every adaptor a store
+    // hands out; it is found only while someone holds it. A caller that does
+    // not hold the object itself uses resolve(), which hands it out held.
     data_adaptor::Object* objectFor(const data_adaptor::Reference* reference, bool mustExist) const override;
+    // The live object `reference` designates, with a reference taken under
+    // the live-object table's lock; errors as objectFor().
+    boost::intrusive_ptr<TransientObject> resolve(const data_adaptor::Reference* reference, bool mustExist) const;
     using DataStoreAdaptor::objectFor;
 
     // Whether the reference's identifier is 0, or not (whether an object of

@@ -1,6 +1,7 @@
 #include "vela/data_store/transient/TransientObject.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -14,7 +15,9 @@
 #include "vela/data_adaptor/Attribute.h"
 #include "vela/data_adaptor/Class.h"
 #include "vela/data_adaptor/Property.h"
+#include "vela/data_store/transient/AttributeValue.h"
 #include "vela/data_store/transient/LiveTransientObjects.h"
+#include "vela/data_store/transient/TransientDataStore.h"
 #include "vela/schema_provider/SchemaProvider.h"
 
 namespace vela {
@@ -73,40 +76,97 @@ private:
 
 }  // namespace
 
-TransientObject::TransientObject(data::DataSpecification* spec, const data_store::DataStoreAdaptor* store)
-    : Object(spec, store), spec_(spec), objectClass_(classOf(spec)), deleted_(false), life_(0) {
-    data_adaptor::Class* objectClass = resolve(objectClass_);
-    const ClassUnderConstruction underConstruction(objectClass);
-    const unsigned int count = objectClass->numberOfAttributes();
-    std::vector<std::pair<std::string_view, data_adaptor::Attribute*>> byName;
-    byName.reserve(count);
-    for (unsigned int position = 0; position < count; ++position) {
-        data_adaptor::Attribute* attribute = objectClass->attribute(position);
-        if (attribute == nullptr) data::report(data::DataError::NullAdaptor, "Attribute");
-        const char* name = attribute->name();
-        byName.emplace_back(name ? name : "", attribute);
-    }
-    // Of two attributes that share a name, the first keeps the entry: the
-    // sort keeps their order.
-    std::stable_sort(byName.begin(), byName.end(),
-                     [](const auto& left, const auto& right) { return left.first < right.first; });
-    byName.erase(std::unique(byName.begin(), byName.end(),
-                             [](const auto& left, const auto& right) { return left.first == right.first; }),
-                 byName.end());
-    attributeValues_.reserve(byName.size());
-    for (const auto& entry : byName)
-        attributeValues_.emplace_back(std::string(entry.first), entry.second->attributeValueSpecification());
-    // Entered last: an object whose construction failed never becomes
-    // findable.
-    life_ = LiveTransientObjects::instance().enter(this);
+namespace {
+
+// Where the attribute values start: after the object, on a 16-byte line.
+constexpr std::size_t valuesOffset = (sizeof(TransientObject) + 15) / 16 * 16;
+
+}  // namespace
+
+void* TransientObject::operator new(std::size_t size, WithValues values) {
+    return ::operator new(std::max(size, valuesOffset) + values.bytes);
 }
 
-TransientObject::~TransientObject() { LiveTransientObjects::instance().leave(this); }
+void TransientObject::operator delete(void* memory, WithValues) { ::operator delete(memory); }
 
-AttributeValue* TransientObject::findAttribute(std::string_view name) {
-    auto found = std::lower_bound(attributeValues_.begin(), attributeValues_.end(), name,
-                                  [](const NamedValue& entry, std::string_view key) { return entry.name < key; });
-    return found != attributeValues_.end() && found->name == name ? &found->value : nullptr;
+void TransientObject::operator delete(void* memory) { ::operator delete(memory); }
+
+TransientObject* TransientObject::create(data::DataSpecification* spec, const data_store::DataStoreAdaptor* store) {
+    data::Class objectClass = classOf(spec);
+    boost::intrusive_ptr<ObjectLayout> layout = ObjectLayout::of(*resolve(objectClass));
+    const std::size_t bytes = layout->blockSize();
+    return new (WithValues{bytes}) TransientObject(spec, store, std::move(objectClass), std::move(layout));
+}
+
+TransientObject::TransientObject(data::DataSpecification* spec, const data_store::DataStoreAdaptor* store,
+                                 data::Class objectClass, boost::intrusive_ptr<ObjectLayout> layout)
+    : Object(spec, store),
+      spec_(spec),
+      objectClass_(std::move(objectClass)),
+      layout_(std::move(layout)),
+      deleted_(false),
+      life_(0),
+      nextLive_(nullptr) {
+    if (layout_->blockSize() != 0) std::memcpy(values(), layout_->initialBlock(), layout_->blockSize());
+    try {
+        const ClassUnderConstruction underConstruction(objectClass_.adaptor());
+        // Basic values start as the layout's initial bytes; every other value
+        // is a new, empty value of the store, made in name order.
+        for (const ObjectLayout::Slot& slot : layout_->slots()) {
+            if (slot.basic) continue;
+            data_adaptor::Adaptor* made = AttributeValue::newDefaultValue(slot.spec.get());
+            if (made != nullptr) made->addRef();
+            std::memcpy(values() + slot.offset, &made, sizeof made);
+        }
+    } catch (...) {
+        releaseValues();
+        throw;
+    }
+    // Entered last: an object whose construction failed never becomes
+    // findable.
+    LiveTransientObjects::instance().enter(this);
+}
+
+unsigned char* TransientObject::values() { return reinterpret_cast<unsigned char*>(this) + valuesOffset; }
+
+data_adaptor::Adaptor* TransientObject::adaptorAt(std::uint32_t offset) {
+    data_adaptor::Adaptor* adaptor;
+    std::memcpy(&adaptor, values() + offset, sizeof adaptor);
+    return adaptor;
+}
+
+void TransientObject::releaseValues() {
+    for (const ObjectLayout::Slot& slot : layout_->slots()) {
+        if (slot.basic) continue;
+        if (data_adaptor::Adaptor* adaptor = adaptorAt(slot.offset)) {
+            adaptor->removeRef(false);
+            std::memset(values() + slot.offset, 0, sizeof adaptor);
+        }
+    }
+}
+
+TransientObject::~TransientObject() {
+    LiveTransientObjects::instance().leave(this);
+    releaseValues();
+}
+
+void TransientObject::bindSlot(int slot, data::Variable& out) {
+    const ObjectLayout::Slot& value = layout_->slots()[static_cast<std::size_t>(slot)];
+    if (value.basic) {
+        data::details::ValueAccess::setVariable(out, values() + value.offset, value.spec.get(), this);
+    } else if (data_adaptor::Adaptor* adaptor = adaptorAt(value.offset)) {
+        data::details::ValueAccess::setVariable(out, nullptr, value.spec.get(), adaptor);
+    } else {
+        // A value of a type the store makes none of: a data-bound Variable
+        // of the specification without value, which refuses writes.
+        out.clear();
+        out = data::Variable(value.spec.get());
+    }
+}
+
+TransientObject::Properties& TransientObject::properties() {
+    if (!propertyValues_) propertyValues_ = std::make_unique<Properties>();
+    return *propertyValues_;
 }
 
 void TransientObject::requireNotDeleted() const {
@@ -136,17 +196,25 @@ void TransientObject::identifier(data::Variable& out) const {
 
 void TransientObject::attributeValue(const data_adaptor::Attribute* attribute, data::Variable& out) {
     if (attribute == nullptr) data::report(data::DataError::InvalidArgument, "Null argument", "attribute");
-    attributeValue(attribute->name(), out);
+    requireNotDeleted();
+    // The attribute the layout was made from needs no name comparison; any
+    // other (of another class, or a null name) goes by its name.
+    const int slot = layout_->find(*attribute);
+    if (slot < 0 || layout_->slots()[static_cast<std::size_t>(slot)].name.empty()) {
+        attributeValue(attribute->name(), out);
+        return;
+    }
+    bindSlot(slot, out);
 }
 
 void TransientObject::attributeValue(const char* name, data::Variable& out) {
     requireNotDeleted();
-    AttributeValue* value = findAttribute(requireName(name));
-    if (value == nullptr) {
+    const int slot = layout_->find(requireName(name));
+    if (slot < 0) {
         out.clear();
         return;
     }
-    value->bind(out, this);
+    bindSlot(slot, out);
 }
 
 void TransientObject::addPropertyValue(const char* name, const data::Variable& value) {
@@ -156,7 +224,7 @@ void TransientObject::addPropertyValue(const char* name, const data::Variable& v
     if (spec == nullptr) data::report(data::DataError::NullDataSpecification);
     data_adaptor::Class* objectClass = requireClass().adaptor();
     objectClass->verifyProperty(name, spec);
-    if (findAttribute(name) != nullptr)
+    if (layout_->find(std::string_view(name)) >= 0)
         data::report(data::DataError::PropertyNameDuplicatesAttributeName, name);
     // A class that no provider has taken in has no schema to keep the
     // property in; the object still carries it.
@@ -172,20 +240,24 @@ void TransientObject::addPropertyValue(const char* name, const data::Variable& v
         made->bind(target);
         target = value;
     }
-    propertyValues_.insert_or_assign(std::string(name), std::move(made));
+    properties().insert_or_assign(std::string(name), std::move(made));
 }
 
 void TransientObject::propertyValue(const char* name, data::Variable& out) {
     requireNotDeleted();
-    auto entry = propertyValues_.find(std::string_view(requireName(name)));
-    if (entry != propertyValues_.end()) entry->second->bind(out);
+    requireName(name);
+    if (!propertyValues_) return;
+    auto entry = propertyValues_->find(std::string_view(name));
+    if (entry != propertyValues_->end()) entry->second->bind(out);
 }
 
 void TransientObject::propertyValue(const data_adaptor::Property* property, data::Variable& out) {
     requireNotDeleted();
     if (property == nullptr) data::report(data::DataError::InvalidArgument, "Null argument", "property");
-    auto entry = propertyValues_.find(std::string_view(requireName(property->name())));
-    if (entry == propertyValues_.end()) return;
+    const char* name = requireName(property->name());
+    if (!propertyValues_) return;
+    auto entry = propertyValues_->find(std::string_view(name));
+    if (entry == propertyValues_->end()) return;
     // A value of another type than the property describes is not that
     // property's value.
     const data::DataSpecification* required = property->propertySpecification();
@@ -198,7 +270,8 @@ void TransientObject::propertyValue(const data_adaptor::Property* property, data
 
 void TransientObject::deletePropertyValue(const char* name) {
     requireNotDeleted();
-    if (propertyValues_.erase(std::string(requireName(name))) == 0)
+    requireName(name);
+    if (!propertyValues_ || propertyValues_->erase(std::string(name)) == 0)
         data::report(data::DataError::PropertyDoesNotExist, name);
 }
 

@@ -1,8 +1,8 @@
 // An object held in memory by the transient store.
 //
 // A transient object keeps one value per attribute of its class, made with
-// the object and laid out by the class's attribute specifications, plus the
-// named properties added to it afterwards. Attribute and property values are
+// the object in one block laid out by the class's shared ObjectLayout, plus
+// the named properties added to it afterwards. Attribute and property values are
 // handed out as Variables bound straight to the object's storage: writing
 // them writes the object, and raises no change events (the store is
 // transient). The object keeps the specification it was made with and its
@@ -22,8 +22,10 @@
 // transient store resolves such a number only while the object lives.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,6 +36,7 @@
 #include "vela/data/DataSpecification.h"
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_store/transient/AttributeValue.h"
+#include "vela/data_store/transient/ObjectLayout.h"
 #include "vela/platform/Export.h"
 #include "vela/schema_provider/Class.h"
 
@@ -50,9 +53,12 @@ public:
     // DataError::NullAdaptor with "Attribute"; a class that embeds objects of
     // itself, directly or through other embedded classes, reports
     // DataError::InvalidArgument. The errors of making the initial values
-    // pass on.
-    TransientObject(data::DataSpecification* spec, const data_store::DataStoreAdaptor* store);
+    // pass on. The object and its attribute values are one allocation.
+    static TransientObject* create(data::DataSpecification* spec, const data_store::DataStoreAdaptor* store);
     ~TransientObject() override;
+
+    // Frees the allocation create() made.
+    static void operator delete(void* memory);
 
     TransientObject(const TransientObject&) = delete;
     TransientObject& operator=(const TransientObject&) = delete;
@@ -103,37 +109,55 @@ public:
     // DataError::DeletedObject.
     void deleteObject() override;
 
-    bool isDeleted() const { return deleted_; }
+    bool isDeleted() const override { return deleted_; }
 
     // Which life of its address this object is: a number given to no other
     // transient object of the process.
     std::uint64_t life() const { return life_; }
 
 private:
-    // The attribute values, one allocation for all of them, ordered by name
-    // for the lookups.
-    struct NamedValue {
-        NamedValue(std::string name, data::DataSpecification* spec) : name(std::move(name)), value(spec) {}
-        std::string name;
-        AttributeValue value;
-    };
+    friend class LiveTransientObjects;
+
     // Each property value in a counted cell, which the Variables bound to it
     // share: it may leave the map while they still use it.
     using Properties = std::map<std::string, boost::intrusive_ptr<AttributeValueCell>, std::less<>>;
 
+    // How create() asks for room for the attribute values after the object.
+    struct WithValues {
+        std::size_t bytes;
+    };
+    static void* operator new(std::size_t size, WithValues values);
+    // Frees the allocation when the constructor fails.
+    static void operator delete(void* memory, WithValues values);
+
+    TransientObject(data::DataSpecification* spec, const data_store::DataStoreAdaptor* store, data::Class objectClass,
+                    boost::intrusive_ptr<ObjectLayout> layout);
+
+    // The block of attribute values right after the object, laid out by the
+    // class's shared layout: Basic values in place, other values as one
+    // counted adaptor each.
+    unsigned char* values();
+    data_adaptor::Adaptor* adaptorAt(std::uint32_t offset);
+    // Gives up the adaptors of the block.
+    void releaseValues();
+
     void requireNotDeleted() const;
     const data::Class& requireClass() const;
-    // The attribute value called `name`, or null.
-    AttributeValue* findAttribute(std::string_view name);
+    // Binds `out` to the value of slot `slot` of the layout.
+    void bindSlot(int slot, data::Variable& out);
+    Properties& properties();
 
     // Keeps the specification alive for the object's life: one given to
     // createTransientObject(spec) is the caller's to drop.
     boost::intrusive_ptr<data::DataSpecification> spec_;
     data::Class objectClass_;
-    std::vector<NamedValue> attributeValues_;
-    Properties propertyValues_;
+    boost::intrusive_ptr<ObjectLayout> layout_;
+    // Made with the first property: most objects carry none.
+    std::unique_ptr<Properties> propertyValues_;
     bool deleted_;
     std::uint64_t life_;
+    // The next object of the live-object table's bucket.
+    TransientObject* nextLive_;
 };
 
 }  // namespace transient

@@ -5,6 +5,7 @@
 #include "vela/data_adaptor/Class.h"
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_store/DataStoreAdaptor.h"
+#include "vela/data_store/transient/TransientDataStore.h"
 #include "vela/data_store/transient/TransientObject.h"
 
 namespace vela {
@@ -51,10 +52,27 @@ data_adaptor::Object* TransientReference::referencedObject() {
     return target;
 }
 
+boost::intrusive_ptr<data_adaptor::Object> TransientReference::heldReferencedObject() {
+    const data_store::DataStoreAdaptor* store = resolvingStore();
+    boost::intrusive_ptr<data_adaptor::Object> target;
+    if (store == &TransientDataStore::instance())
+        target = TransientDataStore::instance().resolve(this, false);
+    else if (store != nullptr)
+        target = store->objectFor(this, false);
+    if (!target) data::report(data::DataError::NullAdaptor, "Object");
+    return target;
+}
+
 data_adaptor::Class* TransientReference::referencedObjectClass() {
     const data_store::DataStoreAdaptor* store = resolvingStore();
-    data_adaptor::Object* target = store != nullptr ? store->objectFor(this, false) : nullptr;
-    if (target == nullptr) return nullptr;
+    // Held while its class is asked for. The class is the caller's to hold
+    // (classes outlive their objects: each object holds its class).
+    boost::intrusive_ptr<data_adaptor::Object> target;
+    if (store == &TransientDataStore::instance())
+        target = TransientDataStore::instance().resolve(this, false);
+    else if (store != nullptr)
+        target = store->objectFor(this, false);
+    if (!target) return nullptr;
     data_adaptor::Class* targetClass = target->getClass(true);
     if (targetClass == nullptr) data::report(data::DataError::NullAdaptor, "Class");
     return targetClass;

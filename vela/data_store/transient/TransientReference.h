@@ -50,6 +50,9 @@ public:
     // The target's class, or null when no target can be found. A target
     // without class reports DataError::NullAdaptor with "Class".
     data_adaptor::Class* referencedObjectClass() override;
+    // The target held from the lookup on (transient targets under the
+    // live-object table's lock); errors as referencedObject().
+    boost::intrusive_ptr<data_adaptor::Object> heldReferencedObject() override;
 
     // The issuing store's isValid / isNull for this reference.
     bool isValid() const override;

@@ -20,6 +20,7 @@ TransientSet<V>::TransientSet(data::DataSpecification* spec, const DataStoreAdap
     : Set(spec, store),
       ownSpec_(spec),
       elementSpec_(details::elementSpecificationOf(spec, data::LogicalType::Set)),
+      elements_(SetOrder<Element>::madeFor(elementSpec_)),
       version_(0) {}
 
 template <class V>
@@ -74,7 +75,7 @@ bool TransientSet<V>::add(const data::Variable& value) {
     const ConvertedValue<V> converted(details::requireElementSpecification(elementSpec_, data::LogicalType::Set),
                                       value);
     const auto place = elements_.lower_bound(converted.lookup());
-    if (place != elements_.end() && Element::compare(*place, converted.lookup()) == 0) return false;
+    if (place != elements_.end() && !elements_.key_comp()(converted.lookup(), *place)) return false;
     elements_.emplace_hint(place, converted.element());
     ++version_;
     return true;
@@ -104,12 +105,12 @@ void TransientSet<V>::setEqualTo(const data_adaptor::Adaptor& other) {
     const std::vector<data::Variable> incoming = elementsToCopy(other);
     // Built aside and swapped in only once every element went in, so that a
     // failing copy leaves the set as it was.
-    Elements fresh;
+    Elements fresh(elements_.key_comp());
     for (const data::Variable& value : incoming) {
         const ConvertedValue<V> converted(
             details::requireElementSpecification(elementSpec_, data::LogicalType::Set), value);
         const auto place = fresh.lower_bound(converted.lookup());
-        if (place != fresh.end() && Element::compare(*place, converted.lookup()) == 0) continue;
+        if (place != fresh.end() && !fresh.key_comp()(converted.lookup(), *place)) continue;
         fresh.emplace_hint(place, converted.element());
     }
     elements_.swap(fresh);

@@ -30,7 +30,8 @@ template <class V>
 class TransientSet final : public data_adaptor::Set {
 public:
     using Element = typename OrderedStorage<V>::type;
-    using Elements = std::set<Element, ValueOrder<Element>>;
+    using Order = typename SetOrder<Element>::type;
+    using Elements = std::set<Element, Order>;
 
     // An empty set of `spec`, whose SetFacet gives the element specification.
     TransientSet(data::DataSpecification* spec, const DataStoreAdaptor* store);

@@ -1,6 +1,7 @@
 #include "vela/data_store/transient/TransientString.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -34,7 +35,9 @@ unsigned short fixedStorageSizeOf(const data::DataSpecification* spec) {
 template <class Unit>
 Unit* allocateUnits(std::size_t units) {
     if (units > kMostUnits) error::Error::outOfRange(static_cast<unsigned long long>(units), 0ULL, kMostUnits, "count");
-    Unit* buffer = new (std::nothrow) Unit[units + 1];
+    // malloc rather than new[], so that a conversion can give back the room
+    // it did not need in place (shrinkTo).
+    Unit* buffer = static_cast<Unit*>(std::malloc(sizeof(Unit) * (units + 1)));
     if (buffer == nullptr) {
         const std::string detail = std::to_string(units) + " code units";
         error::Error::overflow("Not enough memory for the string", detail.c_str());
@@ -70,7 +73,7 @@ TransientStringBase<T, N>::TransientStringBase(data::DataSpecification* spec, co
 
 template <class T, int N>
 TransientStringBase<T, N>::~TransientStringBase() {
-    delete[] contents_;
+    std::free(contents_);
 }
 
 template <class T, int N>
@@ -143,10 +146,23 @@ void TransientStringBase<T, N>::reserve(unsigned long long count) {
         std::memcpy(fresh, contents_, sizeof(Unit) * (held + 1));
     else
         fresh[0] = 0;
-    delete[] contents_;
+    std::free(contents_);
     contents_ = fresh;
     capacity_ = static_cast<std::uint16_t>(units);
     // A sequence under way holds the old buffer: let it see a change.
+    changed();
+}
+
+template <class T, int N>
+void TransientStringBase<T, N>::shrinkTo(std::size_t units) {
+    if (isFixed() || contents_ == nullptr) return;
+    contents_[units] = 0;
+    // Giving back the end of a block moves nothing (and a failure to, which
+    // the C library allows, keeps the larger block).
+    if (Unit* smaller = static_cast<Unit*>(std::realloc(contents_, sizeof(Unit) * (units + 1)))) {
+        contents_ = smaller;
+        capacity_ = static_cast<std::uint16_t>(units);
+    }
     changed();
 }
 
@@ -161,7 +177,7 @@ void TransientStringBase<T, N>::setNull() {
     if (isFixed()) {
         contents_[0] = 0;
     } else {
-        delete[] contents_;
+        std::free(contents_);
         contents_ = nullptr;
         capacity_ = 0;
     }
@@ -180,7 +196,7 @@ auto TransientStringBase<T, N>::roomFor(std::size_t units, bool appending) -> Un
     Unit* fresh = allocateUnits<Unit>(total);
     if (appending && contents_ != nullptr) std::memcpy(fresh, contents_, sizeof(Unit) * held);
     fresh[held] = 0;
-    delete[] contents_;
+    std::free(contents_);
     contents_ = fresh;
     capacity_ = static_cast<std::uint16_t>(total);
     return contents_ + held;
@@ -200,7 +216,7 @@ void TransientStringBase<T, N>::setImpl(const Unit* text) {
     if (inside && !isFixed() && (capacity_ == 0 || capacity_ < units)) {
         Unit* fresh = allocateUnits<Unit>(units);
         std::memcpy(fresh, text, sizeof(Unit) * (units + 1));
-        delete[] contents_;
+        std::free(contents_);
         contents_ = fresh;
         capacity_ = static_cast<std::uint16_t>(units);
     } else {

@@ -82,6 +82,12 @@ public:
 
     const Unit* getImpl() const override;
 
+    // For the library's conversions, which write a new string's text into
+    // room reserved for the worst case: cuts the buffer (of Variable
+    // storage) to `units` code units and the terminator, giving the rest
+    // back. The string must hold at least `units` units.
+    void shrinkTo(std::size_t units);
+
 protected:
     void clearImpl() override;
     void setImpl(const Unit* text) override;

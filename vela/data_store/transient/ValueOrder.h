@@ -10,10 +10,19 @@
 // alone would find a NaN equal to everything, which is no strict weak order:
 // a set holding a NaN would then refuse every number and find any.
 //
+// A set of Basic elements, whose elements and probes all hold the layout of
+// its element specification, uses BasicKeyOrder instead: it chooses a raw
+// order once from that specification, so that integers and floats of one
+// width compare as native numbers (with the same NaN rule) without a call
+// into the Variables' general comparison; other types keep the general
+// order.
+//
 // Internal to the library.
 #pragma once
 
+#include "vela/data/DataSpecification.h"
 #include "vela/data/Variable.h"
+#include "vela/data_store/transient/BasicValue.h"
 
 namespace vela {
 namespace data_store {
@@ -26,6 +35,49 @@ struct ValueOrder {
     bool operator()(const V& a, const V& b) const { return V::compare(a, b) < 0; }
     bool operator()(const V& a, const data::Variable& b) const { return V::compare(a, b) < 0; }
     bool operator()(const data::Variable& a, const V& b) const { return V::compare(b, a) > 0; }
+};
+
+// Negative, zero or positive as the value at `a` orders before, with or
+// after the value at `b`, both in one layout.
+using RawOrder = int (*)(const void* a, const void* b);
+
+// The raw order of values of `element`, or null when they need the general
+// one (any type but integers and floats, a layout without native type).
+RawOrder rawOrderFor(const data::DataSpecification* element);
+
+// The bytes a Basic Variable holds its value in.
+const void* rawBytesOf(const data::Variable& value);
+
+// The order of BasicKeys that all hold the layout of one specification.
+struct BasicKeyOrder {
+    using is_transparent = void;
+
+    BasicKeyOrder() = default;
+    explicit BasicKeyOrder(RawOrder raw) : raw_(raw) {}
+
+    bool operator()(const BasicKey& a, const BasicKey& b) const { return order(a.value(), b.value()) < 0; }
+    bool operator()(const BasicKey& a, const data::Variable& b) const { return order(a.value(), b) < 0; }
+    bool operator()(const data::Variable& a, const BasicKey& b) const { return order(a, b.value()) < 0; }
+
+    int order(const data::Variable& a, const data::Variable& b) const {
+        return raw_ != nullptr ? raw_(rawBytesOf(a), rawBytesOf(b))
+                               : data_adaptor::details::compareAsElements(a, b);
+    }
+
+private:
+    RawOrder raw_ = nullptr;
+};
+
+// The order of a set's elements: BasicKeyOrder for Basic ones.
+template <class Element>
+struct SetOrder {
+    using type = ValueOrder<Element>;
+    static type madeFor(const data::DataSpecification*) { return type(); }
+};
+template <>
+struct SetOrder<BasicKey> {
+    using type = BasicKeyOrder;
+    static type madeFor(const data::DataSpecification* element) { return type(rawOrderFor(element)); }
 };
 
 }  // namespace transient

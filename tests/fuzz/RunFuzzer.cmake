@@ -1,0 +1,35 @@
+# Configures and builds the fuzz target of the archive reader with clang in
+# a folder of its own, then fuzzes for SECONDS seconds from the committed
+# seed corpus. A crash, a leak, a sanitizer report or a timeout makes the
+# fuzzer exit with an error, and this script with it.
+#
+# cmake -DCLANGXX=<clang++> -DSOURCE=<tests/fuzz> -DBINARY=<build folder>
+#       -DSECONDS=<n> -P RunFuzzer.cmake
+foreach(required CLANGXX SOURCE BINARY SECONDS)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "RunFuzzer.cmake needs -D${required}=...")
+  endif()
+endforeach()
+
+include(ProcessorCount)
+ProcessorCount(jobs)
+if(jobs EQUAL 0)
+  set(jobs 2)
+endif()
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "failed (${result}): ${ARGN}")
+  endif()
+endfunction()
+
+run(${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -DCMAKE_CXX_COMPILER=${CLANGXX} -DCMAKE_BUILD_TYPE=None)
+run(${CMAKE_COMMAND} --build ${BINARY} -j ${jobs})
+
+# New inputs go into a fresh folder; the committed seeds are only read.
+set(found ${BINARY}/corpus-found)
+file(REMOVE_RECURSE ${found})
+file(MAKE_DIRECTORY ${found})
+run(${BINARY}/fuzz_deserialize_variable -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048
+    -max_len=4096 -print_final_stats=1 -artifact_prefix=${BINARY}/ ${found} ${SOURCE}/corpus)

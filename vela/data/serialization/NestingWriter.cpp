@@ -1,0 +1,170 @@
+#include "vela/data/serialization/NestingWriter.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <ostream>
+
+#include "vela/data/DataError.h"
+#include "vela/data/serialization/Utf8Form.h"
+
+namespace vela {
+namespace data {
+namespace serialization {
+namespace detail {
+
+namespace {
+
+const char* kindName(NestingWriter::Kind kind) {
+    switch (kind) {
+        case NestingWriter::Kind::Object: return "Object";
+        case NestingWriter::Kind::Array: return "Array";
+        default: return "Error";
+    }
+}
+
+}  // namespace
+
+NestingWriter::NestingWriter(std::ostream* os, const EscapeTable& escapes, FormattingOptions options)
+    : os_(os),
+      escapes_(escapes),
+      options_(options),
+      newline_(os ? os->widen('\n') : '\n'),
+      indentUnit_(options.spaces() ? std::string(options.indentWidth(), ' ') : std::string(1, '\t')) {
+    // Grows up to a run as a long text needs it; a short one allocates little.
+    run_.reserve(os ? 1024 : 64);
+}
+
+NestingWriter::~NestingWriter() {
+    // Text written before an error stays written; a stream that throws
+    // here must not replace the error being reported.
+    try {
+        if (!run_.empty()) finish();
+    } catch (...) {
+    }
+}
+
+void NestingWriter::drain() {
+    if (os_ == nullptr || run_.empty()) return;
+    os_->write(run_.data(), static_cast<std::streamsize>(run_.size()));
+    run_.clear();
+}
+
+void NestingWriter::finish() {
+    if (os_ == nullptr) return;
+    drain();
+    os_->flush();
+}
+
+void NestingWriter::newline() { put(newline_); }
+
+void NestingWriter::indent(std::size_t depth) {
+    const std::size_t length = depth * indentUnit_.size();
+    while (indentation_.size() < length) indentation_ += indentUnit_;
+    put(indentation_.data(), length);
+}
+
+void NestingWriter::nextElement() {
+    if (!frames_.empty()) {
+        Frame& top = frames_.back();
+        if (top.members++ != 0) put(',');
+    }
+    writeNewlineAndIndent();
+}
+
+void NestingWriter::writeNewlineAndIndent() {
+    if (!options_.lineBreaks()) return;
+    newline();
+    indent(frames_.size());
+}
+
+void NestingWriter::push(Kind kind) { frames_.push_back(Frame{kind, 0}); }
+
+std::size_t NestingWriter::pop(Kind expected) {
+    if (frames_.empty()) report(DataError::JsonInvalidContext, kindName(expected), "<<empty>>");
+    const Frame top = frames_.back();
+    if (expected != Kind::Block && top.kind != expected)
+        report(DataError::JsonInvalidContext, kindName(expected), kindName(top.kind));
+    frames_.pop_back();
+    return top.members;
+}
+
+void NestingWriter::put(const char* text) { put(text, std::strlen(text)); }
+
+void NestingWriter::putEscaped(const char* text, std::size_t length) {
+    const char* run = text;
+    const char* const end = text + length;
+    for (const char* p = text; p != end; ++p) {
+        const unsigned char byte = static_cast<unsigned char>(*p);
+        if (!escapes_.needsEscape(byte)) continue;
+        run_.append(run, static_cast<std::size_t>(p - run));
+        run_.append(escapes_.text[byte], escapes_.length[byte]);
+        run = p + 1;
+    }
+    run_.append(run, static_cast<std::size_t>(end - run));
+    if (run_.size() >= RunSize) drain();
+}
+
+void NestingWriter::putEscapedUnit(char16_t unit) {
+    char bytes[4];
+    putEscaped(bytes, utf8FormOfUnit(unit, bytes));
+}
+
+void NestingWriter::putEscapedCodePoint(char32_t c) {
+    char bytes[4];
+    putEscaped(bytes, utf8FormOfCodePoint(c, bytes));
+}
+
+void NestingWriter::putQuoted(const char* text, char delimiter) {
+    if (text == nullptr) {
+        put("null", 4);
+        return;
+    }
+    putQuoted(text, std::strlen(text), delimiter);
+}
+
+void NestingWriter::putQuoted(const char* text, std::size_t length, char delimiter) {
+    std::size_t begin = 0;
+    if (length > 0 && text[0] == '"') begin = 1;
+    if (length > begin && text[length - 1] == '"') --length;
+    put(delimiter);
+    putEscaped(text + begin, length - begin);
+    put(delimiter);
+}
+
+void NestingWriter::putNumber(long long value) {
+    char digits[24];
+    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
+    put(digits, static_cast<std::size_t>(result.ptr - digits));
+}
+
+void NestingWriter::putNumber(unsigned long long value) {
+    char digits[24];
+    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
+    put(digits, static_cast<std::size_t>(result.ptr - digits));
+}
+
+void NestingWriter::putNumber(double value) {
+    if (!std::isfinite(value)) {
+        put("null", 4);
+        return;
+    }
+    char digits[32];
+    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
+    put(digits, static_cast<std::size_t>(result.ptr - digits));
+}
+
+void NestingWriter::putNumber(float value) {
+    if (!std::isfinite(value)) {
+        put("null", 4);
+        return;
+    }
+    char digits[32];
+    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
+    put(digits, static_cast<std::size_t>(result.ptr - digits));
+}
+
+}  // namespace detail
+}  // namespace serialization
+}  // namespace data
+}  // namespace vela

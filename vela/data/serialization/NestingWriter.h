@@ -1,0 +1,143 @@
+// The writer that both text syntaxes share: separators, line breaks,
+// indentation and the frames of the containers open at the moment.
+//
+// A frame is pushed for every container (a JSON object or array, an NQ
+// block) and counts the members written into it; the n-th frame from the
+// outside is indented by n tabs, or n times the indent width in spaces
+// (vela/data/serialization/FormattingOptions.h). nextElement() writes the
+// comma between members and, with line breaks, the break and indentation in
+// front of each member.
+//
+// The bytes are gathered in runs and handed to the stream in large pieces:
+// a text is escaped into the run through the syntax's escape table (the
+// table its Encoder writes with, so the bytes are those of one encode call
+// per byte), and the run goes to the stream when it is full, when the
+// writer finishes, and when it is destroyed. So whatever was written before
+// an error was reported reaches the stream: a failing run leaves its text
+// up to the failure in the stream, as writing byte by byte would. The
+// stream is flushed once, when the writer finishes or is destroyed.
+//
+// A writer without stream keeps its bytes for the caller (map keys are
+// written that way, to be quoted afterwards). Internal to the library.
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "vela/data/serialization/EscapeTable.h"
+#include "vela/data/serialization/FormattingOptions.h"
+#include "vela/platform/Export.h"
+
+namespace vela {
+namespace data {
+namespace serialization {
+namespace detail {
+
+class VELA_API NestingWriter {
+public:
+    // Frame kinds; NQ blocks carry no kind to check.
+    enum class Kind : unsigned char { Block = 0, Object = 1, Array = 2 };
+
+    // Writes to `os`, or, when `os` is null, keeps the text (collected()).
+    NestingWriter(std::ostream* os, const EscapeTable& escapes, FormattingOptions options);
+    NestingWriter(const NestingWriter&) = delete;
+    NestingWriter& operator=(const NestingWriter&) = delete;
+    // Hands what is left of the run to the stream.
+    ~NestingWriter();
+
+    // The separator and line break in front of a member of the top frame.
+    void nextElement();
+    // With line breaks: a break and the top frame's indentation.
+    void writeNewlineAndIndent();
+
+    void push(Kind kind);
+    // Pops the top frame and answers how many members it held. An empty
+    // stack reports DataError::JsonInvalidContext with the expected kind's
+    // name and "<<empty>>"; a frame of another kind (unless `expected` is
+    // Block) reports it with both kinds' names.
+    std::size_t pop(Kind expected);
+    bool isOutermost() const { return frames_.empty(); }
+    bool lineBreaks() const { return options_.lineBreaks(); }
+
+    // Raw bytes, not escaped.
+    void put(char c) {
+        run_.push_back(c);
+        if (run_.size() >= RunSize) drain();
+    }
+    void put(const char* text, std::size_t length) {
+        run_.append(text, length);
+        if (run_.size() >= RunSize) drain();
+    }
+    void put(const char* text);
+
+    // Bytes through the syntax's escapes.
+    void putEscaped(const char* text, std::size_t length);
+    void putEscaped(char c) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (escapes_.needsEscape(byte))
+            put(escapes_.text[byte], escapes_.length[byte]);
+        else
+            put(c);
+    }
+    // The UTF-8 form, escaped, of a code unit standing alone (a surrogate
+    // reports DataError::InvalidUtf16String) and of a code point (no scalar
+    // value reports DataError::InvalidUtf32String).
+    void putEscapedUnit(char16_t unit);
+    void putEscapedCodePoint(char32_t c);
+
+    // The text between two `delimiter`s, escaped, without one quotation mark
+    // at its start and one at its end where it has them; null writes null.
+    void putQuoted(const char* text, char delimiter);
+    void putQuoted(const char* text, std::size_t length, char delimiter);
+
+    // Numbers: decimal integers; floating-point values as the shortest text
+    // that reads back as the same value, null for infinities and NaN.
+    void putNumber(long long value);
+    void putNumber(unsigned long long value);
+    void putNumber(double value);
+    void putNumber(float value);
+
+    // The run so far goes to the stream, and the stream is flushed.
+    void finish();
+
+    // What a writer without stream has gathered.
+    const std::string& collected() const { return run_; }
+
+    // Room for one text converted on its way out (UTF-16 or UTF-32 into
+    // UTF-8), kept for the whole run so that strings allocate nothing.
+    std::string& scratch() { return scratch_; }
+
+protected:
+    // The stream's line break.
+    void newline();
+
+private:
+    // Large enough that a stream write is rare, small enough to stay in the
+    // cache.
+    static constexpr std::size_t RunSize = 8192;
+
+    struct Frame {
+        Kind kind;
+        std::size_t members;
+    };
+
+    void indent(std::size_t depth);
+    void drain();
+
+    std::ostream* os_;
+    const EscapeTable& escapes_;
+    FormattingOptions options_;
+    char newline_;
+    std::string indentUnit_;
+    std::string indentation_;
+    std::vector<Frame> frames_;
+    std::string run_;
+    std::string scratch_;
+};
+
+}  // namespace detail
+}  // namespace serialization
+}  // namespace data
+}  // namespace vela
