@@ -212,6 +212,11 @@ void* PersistentObject::openObject(const data_adaptor::Attribute* attribute, uns
 }
 
 void PersistentObject::closeObject(const data_adaptor::Attribute* attribute, unsigned int index) {
+    // A value of an embedded object is part of its owner's row.
+    if (embedded_) {
+        valueChanged();
+        return;
+    }
     if (attribute == nullptr || table_ == nullptr || deleted_) return;
     const int position = positionFor(attribute, index);
     if (position < 0) return;
@@ -230,6 +235,16 @@ void PersistentObject::closeObject(const data_adaptor::Attribute* attribute, uns
         std::memcpy(value.bytes(), before_, sizeof before_);
         throw;
     }
+}
+
+void PersistentObject::valueChanged() {
+    if (embedded_) {
+        if (owner_ != nullptr) owner_->valueChanged();
+        return;
+    }
+    if (table_ == nullptr || deleted_ || store_->isTransient()) return;
+    if (store_->database().groupOnThisThread()) return;  // at commit, or when let go of
+    saveUnsaved();
 }
 
 void PersistentObject::referenceChanged(const PersistentReference* reference) {

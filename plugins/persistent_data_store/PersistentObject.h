@@ -13,14 +13,17 @@
 // embeds it.
 //
 // An object of a class of the persistent schema has a row in the store
-// file (its table, ObjectTable.h), read when the object is opened: each
+// file (its table, ObjectTable.h), read when the object is opened. Each
 // write of a Basic value (closeObject) and each change of a reference is
-// written to the row before the call returns (inside the thread's change
-// group, when the object is let go of or the group commits); a write that
-// the file refuses puts the old value back and reports. Strings, lists,
-// sets, maps and embedded objects are written, when they differ from what
-// the row holds, when the object's last handle goes and when a change group
-// commits. An object of any other class lives in process memory only.
+// written to the row before the call returns; a write of a Basic value or
+// reference that the file refuses puts the old value back and reports.
+// Strings, lists, sets, maps and the values of embedded objects tell the
+// object when they change (valueChanged), and those of its values that
+// differ from what the row holds are written then; one that the file
+// refuses stays changed in memory and the call reports. Inside a change
+// group of the thread, the row is written once instead, when the object is
+// let go of or the group commits. An object of any other class lives in
+// process memory only.
 //
 // The object's identifier is the kaId the store gave it. The store keeps no
 // properties: an object carries none. Deleting the object takes it out of
@@ -138,6 +141,10 @@ public:
     void markGone() { deleted_ = true; }
     // A reference held by this object changed.
     void referenceChanged(const PersistentReference* reference);
+    // A string, collection or embedded object held by this object (or by
+    // an object it embeds) changed: written to the row at once, outside a
+    // change group of this thread.
+    void valueChanged();
 
 protected:
     // The raw bytes of the Basic attribute `attribute` at position `index`;

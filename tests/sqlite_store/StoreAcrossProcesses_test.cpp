@@ -236,4 +236,30 @@ TEST(StoreAcrossProcesses, ObjectsOfEveryKindOutliveTheirProcessAndDeletionIsFor
     EXPECT_IN_FRESH_PROCESS(theDeletedOneIsGone());
 }
 
+// Process 1 of the test below: every change is made outside a group and
+// the process ends at once, holding the object (no handle is let go of).
+void changeAndEndAbruptly() {
+    defineClasses();
+    const Class every = SchemaProvider::defaultPersistentProvider()->lookupClass("kept.Every", false);
+    Object made = vela::data::createPersistentObject(every);
+    fill(made, 3);
+    Access::get<vela::data::List>(made["tags"]).remove(0ULL);
+    Access::get<vela::data::List>(made["tags"]).insert(0ULL, freeValue<int>(0));
+    std::_Exit(0);
+}
+
+void everyChangeIsThere() {
+    vela::data::Sequence scan = vela::data::createScanSequence(0, "kept.Every");
+    require(scan.next(), "the object is there");
+    Object object = Access::get<Object>(scan.current());
+    check(object, 3);
+    require(!scan.next(), "and only it");
+}
+
+TEST(StoreAcrossProcesses, EveryChangeOutsideAGroupIsInTheFileWhenTheCallReturns) {
+    const TestStoreFile file("abrupt");
+    EXPECT_IN_FRESH_PROCESS(changeAndEndAbruptly());
+    EXPECT_IN_FRESH_PROCESS(everyChangeIsThere());
+}
+
 }  // namespace
