@@ -1,6 +1,8 @@
 #include "PersistentDataStore.h"
 
+#include <atomic>
 #include <exception>
+#include <thread>
 #include <iostream>
 #include <ostream>
 #include <string>
@@ -66,18 +68,19 @@ data_adaptor::Object* handOut(boost::intrusive_ptr<data_adaptor::Object> found) 
 
 void letGo() { handedOut.reset(); }
 
-// Whether this thread is filling an object in from the file.
-thread_local bool reading = false;
+// The thread that fills an object in from the file, with the database
+// locked (so one at a time); none otherwise.
+std::atomic<std::thread::id> readingThread;
 
 class Reading {
 public:
-    Reading() : was_(reading) { reading = true; }
-    ~Reading() { reading = was_; }
+    Reading() : was_(readingThread.exchange(std::this_thread::get_id())) {}
+    ~Reading() { readingThread.store(was_); }
     Reading(const Reading&) = delete;
     Reading& operator=(const Reading&) = delete;
 
 private:
-    bool was_;
+    std::thread::id was_;
 };
 
 // The persistent schema's classes (schema number 1) are found again by the
@@ -222,7 +225,7 @@ void PersistentDataStore::flush() const {
     }
 }
 
-bool PersistentDataStore::isTransient() const { return reading; }
+bool PersistentDataStore::isTransient() const { return readingThread.load() == std::this_thread::get_id(); }
 
 bool PersistentDataStore::supportsChangeGroups() const { return true; }
 

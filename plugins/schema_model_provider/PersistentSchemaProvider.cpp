@@ -83,10 +83,8 @@ void PersistentSchemaProvider::activateClass(Class theClass) {
                            "Only classes made with ClassBuilder can be activated", "theClass");
     const std::string className = definition->name();
     Lock lock(lock_);
-    // A name taken, here or by another process, leaves the class as it is.
-    if (!className.empty() && (TransientSchemaProvider::lookupClass(className.c_str(), false) ||
-                               readClassNamed(className)))
-        return;
+    // A name taken here leaves the class as it is.
+    if (!className.empty() && TransientSchemaProvider::lookupClass(className.c_str(), false)) return;
     // Every specification is written before anything is kept, so a type the
     // file cannot hold leaves nothing behind.
     struct Row {
@@ -102,6 +100,10 @@ void PersistentSchemaProvider::activateClass(Class theClass) {
     }
     vela::sqlite::Connection& file = connection();
     vela::sqlite::Transaction transaction(file);
+    // So does a name another process has taken, looked for under the write
+    // lock, so that two processes activating one name at once cannot both
+    // take it.
+    if (!className.empty() && readClassNamed(className)) return;
     const unsigned number = takeNumber();
     {
         vela::sqlite::Use insert(file,

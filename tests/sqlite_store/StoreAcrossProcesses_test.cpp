@@ -249,6 +249,8 @@ void changeAndEndAbruptly() {
 }
 
 void everyChangeIsThere() {
+    require(static_cast<bool>(SchemaProvider::defaultPersistentProvider()->lookupClass("kept.Every", false)),
+            "the class is there");
     vela::data::Sequence scan = vela::data::createScanSequence(0, "kept.Every");
     require(scan.next(), "the object is there");
     Object object = Access::get<Object>(scan.current());
