@@ -72,22 +72,29 @@ bool ScanSequence::next() {
     for (;;) {
         while (position_ + 1 < static_cast<int>(objects_.size())) {
             ++position_;
-            if (store().exists(objects_[static_cast<std::size_t>(position_)])) {
+            const kaId id = objects_[static_cast<std::size_t>(position_)];
+            // An object of the file is read here, once, and held while it is
+            // the current one; one in memory only is looked up again by
+            // current(), as it may go meanwhile.
+            held_.reset();
+            if (phase_ == 0) held_ = store().find(id);
+            if (phase_ == 0 ? held_ != nullptr : store().exists(id)) {
                 onElement_ = true;
                 return true;
             }
         }
         if (phase_ == 2 || !refill()) break;
     }
+    held_.reset();
     onElement_ = false;
     return false;
 }
 
 void ScanSequence::current(data::Variable& out) const {
     // Held until `out` holds it: another thread may drop its last handle.
-    const boost::intrusive_ptr<data_adaptor::Object> object =
-        onElement_ ? store().find(objects_[static_cast<std::size_t>(position_)]) : nullptr;
-    if (object == nullptr) {
+    boost::intrusive_ptr<data_adaptor::Object> object;
+    if (onElement_) object = held_ != nullptr ? held_ : store().find(objects_[static_cast<std::size_t>(position_)]);
+    if (object == nullptr || object->isDeleted()) {
         out.clear();
         return;
     }
@@ -95,6 +102,7 @@ void ScanSequence::current(data::Variable& out) const {
 }
 
 void ScanSequence::reset() {
+    held_.reset();
     objects_.clear();
     position_ = -1;
     onElement_ = false;

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include <boost/intrusive_ptr.hpp>
+
+#include "vela/data_adaptor/Object.h"
 #include "vela/data_adaptor/Sequence.h"
 #include "vela/platform/KaId.h"
 
@@ -52,6 +55,8 @@ private:
     kaId storedLimit_;
     kaId memoryLimit_;
     bool limitsTaken_;
+    // The current object while it is one of the file's.
+    boost::intrusive_ptr<data_adaptor::Object> held_;
 };
 
 }  // namespace persistent_data_store
