@@ -19,6 +19,15 @@ std::string describe(const std::string& path, const std::string& cause) {
     data::report(data::DataError::InvalidArgument, describe(path, cause).c_str(), "store");
 }
 
+// SQLite's words, and for a database that another connection kept locked
+// beyond the busy timeout, what that means here.
+std::string causeOf(sqlite3* db) {
+    const std::string words = sqlite3_errmsg(db);
+    if ((sqlite3_extended_errcode(db) & 0xFF) == SQLITE_BUSY)
+        return words + " (another process kept it busy for longer than the store waits)";
+    return words;
+}
+
 }  // namespace
 
 Connection::Connection(const std::string& path, bool create) : path_(path), db_(nullptr) {
@@ -47,14 +56,16 @@ Statement& Connection::prepared(const char* sql) {
 void Connection::execute(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string cause = message != nullptr ? message : sqlite3_errmsg(db_);
+        const std::string cause = (sqlite3_extended_errcode(db_) & 0xFF) == SQLITE_BUSY || message == nullptr
+                                      ? causeOf(db_)
+                                      : std::string(message);
         sqlite3_free(message);
         failWith(cause);
     }
 }
 
 void Connection::fail(const char* what) const {
-    failWith(std::string(sqlite3_errmsg(db_)) + " (" + what + ")");
+    failWith(causeOf(db_) + " (" + what + ")");
 }
 
 void Connection::failWith(const std::string& cause) const { reportFailure(path_, cause); }
@@ -108,7 +119,7 @@ bool Statement::step() {
     if (result == SQLITE_ROW) return true;
     if (result == SQLITE_DONE) return false;
     // The statement's error is the connection's; reset only after reading it.
-    const std::string cause = sqlite3_errmsg(connection_.handle());
+    const std::string cause = causeOf(connection_.handle());
     sqlite3_reset(statement_);
     connection_.failWith(cause);
 }

@@ -25,6 +25,7 @@
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data_store/ChangeGroup.h"
 #include "vela/data_store/Factory.h"
+#include "vela/platform/Error.h"
 
 using namespace store_file_test;
 using object_test::Access;
@@ -245,6 +246,82 @@ void killedAtRandomPoints(const std::string& path) {
 TEST(ConcurrentStore, AProcessKilledAtAnyPointLosesOnlyItsUncommittedGroup) {
     const TestStoreFile file("killed");
     EXPECT_IN_FRESH_PROCESS(killedAtRandomPoints(file.path()));
+}
+
+}  // namespace
+
+namespace {
+
+// A process that holds the file's write lock (an open change group) longer
+// than another waits: the other's write reports the busy file after the
+// bounded wait, and succeeds once the lock is given back.
+void busyFileIsReported(const std::string& path) {
+    int ready[2];
+    int release[2];
+    require(::pipe(ready) == 0 && ::pipe(release) == 0, "pipes");
+    const pid_t holder = child([&] {
+        const Class shared = sharedClass("concurrent.B");
+        vela::data_store::ChangeGroup group;
+        Object made = vela::data::createPersistentObject(shared);
+        write(made["seq"], 1);
+        char signal = 'r';
+        require(::write(ready[1], &signal, 1) == 1, "tell");
+        require(::read(release[0], &signal, 1) == 1, "wait");
+        group.commit();
+    });
+    char signal = 0;
+    require(::read(ready[0], &signal, 1) == 1, "the holder has the lock");
+    ::setenv("KADATA_STORE_TIMEOUT_MS", "300", 1);
+    const auto start = std::chrono::steady_clock::now();
+    std::string message;
+    try {
+        vela::data::ClassBuilder builder("concurrent.Waiting");
+        vela::data::Class waiting = builder.build();
+        vela::schema_provider::SchemaProvider::defaultPersistentProvider()->activateClass(waiting);
+    } catch (const vela::error::Exception& e) {
+        message = e.what();
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    require(message == "The data store file \"" + path +
+                           "\" cannot be used: database is locked (another process kept it busy for longer than the "
+                           "store waits): store.",
+            message.c_str());
+    require(waited >= std::chrono::milliseconds(250) && waited < std::chrono::seconds(5), "a bounded wait");
+    require(::write(release[1], &signal, 1) == 1, "let go");
+    require(exitCodeOf(holder) == 0, "the holder commits");
+    const Class shared = sharedClass("concurrent.B");
+    require(scanned("concurrent.B").size() == 1, "the holder's object is there");
+}
+
+TEST(ConcurrentStore, AFileKeptBusyByAnotherProcessIsReportedAfterABoundedWait) {
+    const TestStoreFile file("busy");
+    EXPECT_IN_FRESH_PROCESS(busyFileIsReported(file.path()));
+}
+
+// A class whose attribute the file cannot hold: its first object is refused
+// before anything is written.
+void unstorableAttributeIsRefused() {
+    const Class nested = activatePersistent(
+        vela::data::ClassBuilder("concurrent.Nested")
+            .addAttribute("n", object_test::int32())
+            .addAttribute("grid", object_test::list(object_test::list(object_test::int32())))
+            .build());
+    std::string message;
+    try {
+        vela::data::createPersistentObject(nested);
+    } catch (const vela::error::Exception& e) {
+        message = e.what();
+    }
+    require(message.find("the persistent store cannot keep values of List<List<Int32>> (attribute \"grid\")") !=
+                std::string::npos,
+            message.c_str());
+    require(scanned("concurrent.Nested").empty(), "nothing was written");
+    require(!vela::data::objectFor(kaId(0, 0, 0, 1), false), "no object got a kaId");
+}
+
+TEST(ConcurrentStore, AnAttributeTheFileCannotHoldIsRefusedBeforeAnythingIsWritten) {
+    const TestStoreFile file("unstorable");
+    EXPECT_IN_FRESH_PROCESS(unstorableAttributeIsRefused());
 }
 
 }  // namespace
