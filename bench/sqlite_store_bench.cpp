@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "vela/data/Date.h"
 #include "vela/data/DotNetDecimal.h"
@@ -42,11 +43,22 @@ namespace {
 
 constexpr int Count = 100000;
 
+// The files of this run, removed when the program ends.
+struct BenchFiles {
+    std::vector<std::string> paths;
+    ~BenchFiles() {
+        for (const std::string& path : paths)
+            for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+    }
+};
+
 std::string benchFile(const char* stem) {
+    static BenchFiles files;
     const char* folder = std::getenv("TMPDIR");
     const std::string path = std::string(folder != nullptr ? folder : "/tmp") + "/kadata-bench-" + stem + "-" +
                              std::to_string(::getpid()) + ".sqlite";
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+    files.paths.push_back(path);
     return path;
 }
 
