@@ -164,6 +164,38 @@ void showEdgesAndWalks() {
               << ", to carol: " << (path.last().to().compare(carol) == 0 ? "yes" : "no") << '\n';
 }
 
+void showJsonAndNq() {
+    std::cout << "JSON and NQ\n";
+    // The typical request end to end: a class defined at run time, an object
+    // with a string, numbers, a date and lists, written in both syntaxes.
+    Class person = activateClass(ClassBuilder("demo.Member")
+                                     .addAttribute("name", specificationOf<Utf8String>())
+                                     .addAttribute("age", specificationOf<int>())
+                                     .addAttribute("born", specificationOf<Date>())
+                                     .addAttribute("height", specificationOf<double>())
+                                     .addAttribute("tags", listOf(specificationOf<Utf8String>()))
+                                     .addAttribute("scores", listOf(specificationOf<double>()))
+                                     .build());
+    Object ann = createTransientObject(person);
+    ann.set("name", "Ann \"Annie\" O'Neil");
+    ann.set("age", 42);
+    ann.set("born", Date(1983, 4, 1));
+    ann.set("height", 1.68);
+    List tags = ann.get<List>("tags");
+    for (const char* tag : {"admin", "ops"}) tags.append(tag);
+    List scores = ann.get<List>("scores");
+    for (double score : {9.5, 3.14159265}) scores.append(score);
+
+    const Variable value = valueOf(ann);
+    std::cout << "  JSON: ";
+    value.toJSON(std::cout, false, false, 0, nullptr);
+    std::cout << "\n  NQ:   ";
+    value.toNQ(std::cout, false, false, 0, nullptr);
+    std::cout << "\n  indented JSON:\n";
+    value.toJSON(std::cout, true, true, 2, nullptr);
+    std::cout << '\n';
+}
+
 void showGuidsAndErrors() {
     std::cout << "GUIDs\n";
     std::cout << "  nil:    " << Guid().toString() << '\n';
@@ -188,6 +220,7 @@ int main() {
         showClasses();
         showObjectsAndCollections();
         showEdgesAndWalks();
+        showJsonAndNq();
         showGuidsAndErrors();
     } catch (const vela::error::Exception& e) {
         std::cerr << "demo failed: " << e.what() << '\n';

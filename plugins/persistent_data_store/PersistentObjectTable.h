@@ -103,12 +103,11 @@ public:
         auto entry = entries_.find(id);
         if (entry == entries_.end()) return nullptr;
         data_adaptor::Object* object = entry->second.object;
-        if (object->addRef() == 1) {
-            // Its count had reached zero: the reference is given back
-            // without a second disposal.
-            object->removeRef(true);
-            return nullptr;
-        }
+        // An unreferenced object's count is left alone: a reference taken
+        // and given back here without disposal would, were its first holder
+        // to come and go meanwhile, leave it unreferenced and never
+        // destroyed.
+        if (!object->addRefUnlessUnreferenced()) return nullptr;
         return boost::intrusive_ptr<data_adaptor::Object>(object, false);
     }
 
