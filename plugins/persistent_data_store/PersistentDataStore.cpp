@@ -139,29 +139,36 @@ data_adaptor::Object* PersistentDataStore::createObject(data::Class objectClass,
     return handOut(objects_.adopt(made.get(), id, objectClass.name()));
 }
 
-boost::intrusive_ptr<data_adaptor::Object> PersistentDataStore::find(const kaId& id) const {
+boost::intrusive_ptr<data_adaptor::Object> PersistentDataStore::find(const kaId& id, unsigned classNumber) const {
     boost::intrusive_ptr<data_adaptor::Object> live = objects_.find(id);
     if (live != nullptr || id.isNull() || id.value() >= FirstMemoryNumber) return live;
-    return read(id);
+    return read(id, classNumber);
 }
 
-boost::intrusive_ptr<data_adaptor::Object> PersistentDataStore::read(const kaId& id) const {
+data::Class PersistentDataStore::classNumbered(unsigned classNumber) const {
+    auto known = classes_.find(classNumber);
+    if (known != classes_.end()) return known->second;
+    schema_provider::SchemaProvider* provider = schema_provider::SchemaProvider::lookupProvider(classNumber);
+    const data::Class objectClass = provider != nullptr ? provider->lookupClass(classNumber) : data::Class();
+    if (!objectClass) data::report(data::DataError::ClassForClassNumberNotFound, static_cast<int>(classNumber));
+    classes_.emplace(classNumber, objectClass);
+    return objectClass;
+}
+
+boost::intrusive_ptr<data_adaptor::Object> PersistentDataStore::read(const kaId& id, unsigned classNumber) const {
     auto held = database_.lock();
     // Another thread may have read it meanwhile.
     if (boost::intrusive_ptr<data_adaptor::Object> live = objects_.find(id)) return live;
     sqlite::Connection& connection = database_.connection();
-    unsigned classNumber = 0;
-    std::string className;
-    {
-        sqlite::Use entry(connection, "SELECT class_number, class_name FROM objects WHERE kaid = ?1");
+    if (classNumber == 0) {
+        sqlite::Use entry(connection, "SELECT class_number FROM objects WHERE kaid = ?1");
         entry->bind(1, sqlId(id));
         if (!entry->step()) return nullptr;
         classNumber = static_cast<unsigned>(entry->integer(0));
-        className = entry->text(1);
     }
-    schema_provider::SchemaProvider* provider = schema_provider::SchemaProvider::lookupProvider(classNumber);
-    const data::Class objectClass = provider != nullptr ? provider->lookupClass(classNumber) : data::Class();
-    if (!objectClass) data::report(data::DataError::ClassForClassNumberNotFound, static_cast<int>(classNumber));
+    const data::Class objectClass = classNumbered(classNumber);
+    // The name the object was entered under: its class's own name.
+    const std::string className = objectClass.name() != nullptr ? objectClass.name() : "";
     const ObjectTable& table = database_.tableFor(objectClass);
     boost::intrusive_ptr<PersistentObject> made(
         new PersistentObject(objectClass.objectSpecification(), this, &table));
@@ -192,14 +199,19 @@ kaId PersistentDataStore::lastStoredIdentifier() const {
 }
 
 std::vector<kaId> PersistentDataStore::storedIdentifiers(const std::string& className, const kaId& after,
-                                                         const kaId& last, int count) const {
+                                                         const kaId& last, int count,
+                                                         std::vector<unsigned>& classNumbers) const {
     auto held = database_.lock();
     sqlite::Use page(database_.connection(),
-                     "SELECT kaid FROM objects WHERE class_name = ?1 AND kaid > ?2 AND kaid <= ?3"
+                     "SELECT kaid, class_number FROM objects WHERE class_name = ?1 AND kaid > ?2 AND kaid <= ?3"
                      " ORDER BY kaid LIMIT ?4");
     page->bind(1, className).bind(2, sqlId(after)).bind(3, sqlId(last)).bind(4, static_cast<std::int64_t>(count));
     std::vector<kaId> found;
-    while (page->step()) found.push_back(kaId::fromValue(static_cast<unsigned long long>(page->integer(0))));
+    classNumbers.clear();
+    while (page->step()) {
+        found.push_back(kaId::fromValue(static_cast<unsigned long long>(page->integer(0))));
+        classNumbers.push_back(static_cast<unsigned>(page->integer(1)));
+    }
     return found;
 }
 

@@ -37,6 +37,7 @@
 // scan (or its end).
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -132,11 +133,14 @@ public:
     bool exists(const kaId& id) const;
     // The object with identifier `id`, held, from the live objects or read
     // from the file; null when there is none.
-    boost::intrusive_ptr<data_adaptor::Object> find(const kaId& id) const;
+    // `classNumber`, when not 0, is the class the file gives the object
+    // (read with its identifier), which saves asking the file again.
+    boost::intrusive_ptr<data_adaptor::Object> find(const kaId& id, unsigned classNumber = 0) const;
     // The kaids in the file of the objects of class `className` after
     // `after` up to `last`, in order, at most `count` of them.
-    std::vector<kaId> storedIdentifiers(const std::string& className, const kaId& after, const kaId& last,
-                                        int count) const;
+    // Their class numbers go to `classNumbers`, in the same order.
+    std::vector<kaId> storedIdentifiers(const std::string& className, const kaId& after, const kaId& last, int count,
+                                        std::vector<unsigned>& classNumbers) const;
     // The last kaid the file has handed out.
     kaId lastStoredIdentifier() const;
 
@@ -144,7 +148,9 @@ public:
     static constexpr unsigned long long FirstMemoryNumber = 1ULL << 48;
 
 private:
-    boost::intrusive_ptr<data_adaptor::Object> read(const kaId& id) const;
+    boost::intrusive_ptr<data_adaptor::Object> read(const kaId& id, unsigned classNumber) const;
+    // The class numbered `classNumber`, found once through its provider.
+    data::Class classNumbered(unsigned classNumber) const;
     // Writes the detached values of every live object in the file.
     void flush() const;
     // The identifier a reference carries, as this store's kaId.
@@ -152,6 +158,9 @@ private:
 
     mutable PersistentObjectTable objects_;
     mutable Database database_;
+    // The classes of the objects read, by number (guarded by the database's
+    // lock); classes are never destroyed while the process runs.
+    mutable std::map<unsigned, data::Class> classes_;
 };
 
 }  // namespace persistent_data_store

@@ -53,7 +53,7 @@ bool ScanSequence::refill() {
             storedLimit_ = store().lastStoredIdentifier();
             limitsTaken_ = true;
         }
-        objects_ = store().storedIdentifiers(className_, lastStored_, storedLimit_, BatchSize);
+        objects_ = store().storedIdentifiers(className_, lastStored_, storedLimit_, BatchSize, classNumbers_);
         if (!objects_.empty()) {
             lastStored_ = objects_.back();
             return true;
@@ -77,7 +77,7 @@ bool ScanSequence::next() {
             // the current one; one in memory only is looked up again by
             // current(), as it may go meanwhile.
             held_.reset();
-            if (phase_ == 0) held_ = store().find(id);
+            if (phase_ == 0) held_ = store().find(id, classNumbers_[static_cast<std::size_t>(position_)]);
             if (phase_ == 0 ? held_ != nullptr : store().exists(id)) {
                 onElement_ = true;
                 return true;

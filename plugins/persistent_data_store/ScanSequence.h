@@ -44,6 +44,8 @@ private:
 
     std::string className_;
     std::vector<kaId> objects_;
+    // The class of each of objects_ while they are the file's.
+    std::vector<unsigned> classNumbers_;
     int position_;
     bool onElement_;
     // 0: reading the file's identifiers, 1: the objects in memory only,
