@@ -10,6 +10,7 @@
 
 #include "tests/data/strings/StringTestSupport.h"
 #include "vela/data/DataSpecificationBuilder.h"
+#include "vela/data/accessors/Sequence.h"
 #include "vela/data/strings/ByteString.h"
 #include "vela/data/strings/Utf16String.h"
 #include "vela/data/strings/Utf32String.h"
@@ -145,6 +146,22 @@ TEST(StringBadInput, AnUnpairedHighSurrogateIsCountedAsInvalid) {
     const char16_t inside[] = {static_cast<char16_t>(0xD83D), u'b', 0};
     text.set(inside);
     EXPECT_EQ(raised([&] { text.length(); }), "53: Invalid UTF-16 string");
+}
+
+TEST(StringBadInput, ALoneLowSurrogateIsInvalidAsALoneHighOneIs) {
+    // A UTF-16 string takes the units as they come; counting, walking and
+    // comparing treat a low surrogate without its high one as text that does
+    // not decode.
+    Utf16String text = createUtf16String();
+    const char16_t units[] = {u'a', static_cast<char16_t>(0xDC00), u'b', 0};
+    text.set(units);
+    EXPECT_EQ(raised([&] { text.length(); }), "53: Invalid UTF-16 string");
+    Sequence walk = text.characters();
+    ASSERT_TRUE(walk.next());
+    EXPECT_FALSE(walk.next());
+    const char16_t alone[] = {static_cast<char16_t>(0xDC00), 0};
+    text.set(alone);
+    EXPECT_EQ(text.adaptor()->compare(static_cast<char16_t>(0xDC00)), 1);
 }
 
 }  // namespace
