@@ -99,8 +99,9 @@ void JsonSerializer::visit(bool value) {
 }
 
 void JsonSerializer::visit(char value) {
+    // A byte of 0x80 or more is no UTF-8 on its own: it goes out as \u00XX.
     writer_.put('"');
-    writer_.putEscaped(value);
+    writer_.putEscapedUtf8(&value, 1);
     writer_.put('"');
 }
 
