@@ -47,7 +47,11 @@ JsonSerializer::JsonSerializer() : writer_(nullptr, FormattingOptions{}), contro
 JsonSerializer::~JsonSerializer() = default;
 
 void JsonSerializer::write(const Variable& value) {
+    const std::size_t before = writer_.written();
     walkInto(value, *this);
+    // A value of a layout without native type (a category, a character of no
+    // known width) visits nothing; an empty text would be no JSON.
+    if (writer_.written() == before) visitNull();
     writer_.finish();
 }
 

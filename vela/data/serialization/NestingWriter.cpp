@@ -75,6 +75,7 @@ NestingWriter::~NestingWriter() {
 void NestingWriter::drain() {
     if (os_ == nullptr || run_.empty()) return;
     os_->write(run_.data(), static_cast<std::streamsize>(run_.size()));
+    drained_ += run_.size();
     run_.clear();
 }
 

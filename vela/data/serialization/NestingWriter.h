@@ -108,6 +108,9 @@ public:
     // The run so far goes to the stream, and the stream is flushed.
     void finish();
 
+    // How many bytes the writer has taken so far, handed on or not.
+    std::size_t written() const { return drained_ + run_.size(); }
+
     // What a writer without stream has gathered.
     const std::string& collected() const { return run_; }
 
@@ -140,6 +143,7 @@ private:
     std::string indentation_;
     std::vector<Frame> frames_;
     std::string run_;
+    std::size_t drained_ = 0;
     std::string scratch_;
 };
 
