@@ -142,8 +142,19 @@ ObjectLayout::ObjectLayout(data_adaptor::Class& objectClass, unsigned shape,
 
 bool ObjectLayout::describes(data_adaptor::Class& objectClass) const {
     if (objectClass.numberOfAttributes() != declared_.size()) return false;
-    for (unsigned position = 0; position < declared_.size(); ++position)
-        if (objectClass.attribute(position) != declared_[position].get()) return false;
+    for (unsigned position = 0; position < declared_.size(); ++position) {
+        data_adaptor::Attribute* attribute = objectClass.attribute(position);
+        const data_adaptor::Attribute* built = declared_[position].get();
+        if (attribute == built) continue;
+        // A provider that makes its attribute adaptors on demand hands out
+        // a new one for the same attribute: the same name and value
+        // specification are the same attribute.
+        if (attribute == nullptr || attribute->attributeValueSpecification() != built->attributeValueSpecification())
+            return false;
+        const char* name = attribute->name();
+        const char* builtName = built->name();
+        if (std::strcmp(name != nullptr ? name : "", builtName != nullptr ? builtName : "") != 0) return false;
+    }
     return true;
 }
 

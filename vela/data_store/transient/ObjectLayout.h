@@ -84,7 +84,8 @@ private:
     ObjectLayout(data_adaptor::Class& objectClass, unsigned shape, boost::intrusive_ptr<ObjectLayout> previous);
 
     // Whether the class still has the attributes, in their positions, that
-    // this layout was built from.
+    // this layout was built from (the same adaptors, or adaptors of the same
+    // names and value specifications).
     bool describes(data_adaptor::Class& objectClass) const;
 
     const char* typeName() const override;
