@@ -29,9 +29,14 @@ Variable bytes(const char* text) {
     return holding(s);
 }
 
+// A UTF-8 string holding `text` as it stands. A UTF-8 string refuses bytes
+// that are not UTF-8, so those are written into its buffer behind its back:
+// the writer must still give valid JSON for whatever a buffer holds.
 Variable utf8(const char* text) {
     Utf8String s = createUtf8String();
-    s.set(text);
+    const std::string placeholder(std::char_traits<char>::length(text), 'z');
+    s.set(placeholder.c_str());
+    std::char_traits<char>::copy(const_cast<char*>(s.get()), text, placeholder.size());
     return holding(s);
 }
 
