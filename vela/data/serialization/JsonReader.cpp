@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +14,7 @@
 
 #include "vela/data/DataError.h"
 #include "vela/data/DataSpecification.h"
+#include "vela/data/DataSpecificationBuilder.h"
 #include "vela/data/DataSpecificationFacets.h"
 #include "vela/data/DotNetDecimal.h"
 #include "vela/data/LogicalType.h"
@@ -43,6 +46,7 @@
 #include "vela/platform/Error.h"
 #include "vela/schema_provider/Attribute.h"
 #include "vela/schema_provider/Class.h"
+#include "vela/schema_provider/ClassBuilder.h"
 
 namespace vela {
 namespace data {
@@ -729,7 +733,351 @@ void requireClass(const Class& objectClass) {
     if (!objectClass) report(DataError::NullClass);
 }
 
+// ---- Classes and specifications ------------------------------------------
+
+// The members of a specification, read before it is built: the logical type
+// decides which of them count.
+struct SpecificationText {
+    std::string logicalType, encoding, storage, referencedClass, inverseAttributeName, className, collectionName;
+    unsigned long long fixedLength = 0, fixedSize = 0;
+    std::unique_ptr<SpecificationText> identifier, element, key, value;
+    const char* at = nullptr;
+};
+
+unsigned numberOf(Reader& reader, const char* at, const std::string& text,
+                  std::initializer_list<std::pair<const char*, unsigned>> names, const char* member) {
+    if (text.empty()) return 0;
+    for (const auto& entry : names)
+        if (text == entry.first) return entry.second;
+    reader.refused(at, std::string("no ") + member + " is called \"" + text + "\"");
+}
+
+class SchemaReader {
+public:
+    explicit SchemaReader(Reader& reader) : reader_(reader) {}
+
+    std::string text(od::value v, const char* at) {
+        od::json_type type;
+        reader_.check(v.type().get(type), at);
+        if (type == od::json_type::null) return std::string();
+        if (type != od::json_type::string) reader_.refused(at, std::string("expected a text, found ") + foundText(type));
+        std::string_view view;
+        reader_.check(v.get_string().get(view), at);
+        return std::string(view);
+    }
+
+    unsigned long long number(od::value v, const char* at) {
+        std::uint64_t n = 0;
+        od::json_type type;
+        reader_.check(v.type().get(type), at);
+        if (type != od::json_type::number || v.get_uint64().get(n))
+            reader_.refused(at, std::string("expected an unsigned number, found ") + foundText(type));
+        return n;
+    }
+
+    std::unique_ptr<SpecificationText> specification(od::object object, const char* at) {
+        auto spec = std::make_unique<SpecificationText>();
+        spec->at = at;
+        for (auto field : object) {
+            od::field member;
+            reader_.check(std::move(field).get(member), at);
+            std::string_view key;
+            reader_.check(member.unescaped_key().get(key), at);
+            od::value v = member.value();
+            if (!specificationMember(*spec, key, v)) continue;
+        }
+        return spec;
+    }
+
+    // Reads the member into `spec` when it is one of a specification's; the
+    // others (an attribute's "id" and "name") are left to the caller.
+    bool specificationMember(SpecificationText& spec, std::string_view key, od::value& v) {
+        const char* at = v.raw_json_token().data();
+        if (key == "logicalType") spec.logicalType = text(v, at);
+        else if (key == "encoding") spec.encoding = text(v, at);
+        else if (key == "storage") spec.storage = text(v, at);
+        else if (key == "fixedLength") spec.fixedLength = number(v, at);
+        else if (key == "fixedSize") spec.fixedSize = number(v, at);
+        else if (key == "referencedClass") spec.referencedClass = text(v, at);
+        else if (key == "inverseAttributeName") spec.inverseAttributeName = text(v, at);
+        else if (key == "className") spec.className = text(v, at);
+        else if (key == "collectionName") spec.collectionName = text(v, at);
+        else if (key == "identifierSpecification") spec.identifier = nested(v, at);
+        else if (key == "elementSpecification") spec.element = nested(v, at);
+        else if (key == "keySpecification") spec.key = nested(v, at);
+        else if (key == "valueSpecification") spec.value = nested(v, at);
+        else return false;
+        return true;
+    }
+
+    std::unique_ptr<SpecificationText> nested(od::value& v, const char* at) {
+        od::json_type type;
+        reader_.check(v.type().get(type), at);
+        if (type == od::json_type::null) return nullptr;
+        if (type != od::json_type::object) reader_.refused(at, std::string("expected a specification, found ") + foundText(type));
+        od::object object;
+        reader_.check(v.get_object().get(object), at);
+        return specification(object, at);
+    }
+
+    boost::intrusive_ptr<DataSpecification> build(const SpecificationText& s) {
+        boost::intrusive_ptr<DataSpecification> result;
+        guarded(s.at, [&] { result = buildUnguarded(s); });
+        return result;
+    }
+
+    Class readClass(od::value v) {
+        const char* at = v.raw_json_token().data();
+        od::json_type type;
+        reader_.check(v.type().get(type), at);
+        if (type != od::json_type::object) reader_.refused(at, std::string("expected a class, found ") + foundText(type));
+        od::object object;
+        reader_.check(v.get_object().get(object), at);
+        std::string name, superclass;
+        bool referenceable = true;
+        std::vector<std::pair<std::string, std::unique_ptr<SpecificationText>>> attributes;
+        for (auto field : object) {
+            od::field member;
+            reader_.check(std::move(field).get(member), at);
+            std::string_view key;
+            reader_.check(member.unescaped_key().get(key), at);
+            od::value mv = member.value();
+            const char* memberAt = mv.raw_json_token().data();
+            if (key == "className") {
+                name = text(mv, memberAt);
+            } else if (key == "superClassName") {
+                superclass = text(mv, memberAt);
+            } else if (key == "isReferenceable") {
+                od::json_type t;
+                reader_.check(mv.type().get(t), memberAt);
+                if (t != od::json_type::boolean) reader_.refused(memberAt, std::string("expected true or false, found ") + foundText(t));
+                reader_.check(mv.get_bool().get(referenceable), memberAt);
+            } else if (key == "attributes") {
+                od::array array;
+                od::json_type t;
+                reader_.check(mv.type().get(t), memberAt);
+                if (t != od::json_type::array) reader_.refused(memberAt, std::string("expected an array of attributes, found ") + foundText(t));
+                reader_.check(mv.get_array().get(array), memberAt);
+                for (auto item : array) {
+                    od::value av;
+                    reader_.check(item.get(av), memberAt);
+                    const char* attributeAt = av.raw_json_token().data();
+                    od::object attribute;
+                    reader_.check(av.type().get(t), attributeAt);
+                    if (t != od::json_type::object) reader_.refused(attributeAt, std::string("expected an attribute, found ") + foundText(t));
+                    reader_.check(av.get_object().get(attribute), attributeAt);
+                    auto spec = std::make_unique<SpecificationText>();
+                    spec->at = attributeAt;
+                    std::string attributeName;
+                    for (auto af : attribute) {
+                        od::field am;
+                        reader_.check(std::move(af).get(am), attributeAt);
+                        std::string_view ak;
+                        reader_.check(am.unescaped_key().get(ak), attributeAt);
+                        od::value amv = am.value();
+                        if (ak == "name") attributeName = text(amv, amv.raw_json_token().data());
+                        else specificationMember(*spec, ak, amv);
+                    }
+                    attributes.emplace_back(attributeName, std::move(spec));
+                }
+            }
+            // "status" and anything else describe the class as it was, not
+            // what a new class is made of.
+        }
+        Class result;
+        guarded(at, [&] {
+            ClassBuilder builder(name.c_str());
+            if (!referenceable) builder.setEmbeddable();
+            if (!superclass.empty()) builder.setSuperclass(superclass.c_str());
+            for (const auto& attribute : attributes) {
+                boost::intrusive_ptr<DataSpecification> spec = build(*attribute.second);
+                builder.addAttribute(attribute.first.c_str(), spec);
+            }
+            result = builder.build();
+        });
+        return result;
+    }
+
+private:
+    template <class Operation>
+    void guarded(const char* at, Operation&& operation) {
+        try {
+            operation();
+        } catch (const KeyRefused&) {
+            throw;
+        } catch (const vela::error::Exception& e) {
+            // A nested refusal is reported as it stands.
+            if (e.error() != nullptr && (e.error()->number() == DataError::JsonValueDoesNotFit.number() ||
+                                         e.error()->number() == DataError::MalformedJson.number()))
+                throw;
+            reader_.refused(at, e.what());
+        }
+    }
+
+    boost::intrusive_ptr<DataSpecification> nestedSpec(const std::unique_ptr<SpecificationText>& nested,
+                                                       const char* at, const char* what) {
+        if (!nested) reader_.refused(at, std::string("the specification has no ") + what);
+        return buildUnguarded(*nested);
+    }
+
+    boost::intrusive_ptr<DataSpecification> buildUnguarded(const SpecificationText& s) {
+        const auto level = DataSpecificationLevel::Access;
+        const char* at = s.at;
+        Reader& r = reader_;
+        const std::string& t = s.logicalType;
+        if (t == "Boolean") {
+            DataSpecificationBuilder<1> b;
+            b.setStorage(static_cast<BooleanStorage::type>(
+                s.storage.empty() ? 1u : numberOf(r, at, s.storage, {{"Unspecified", 0}, {"Bit", 2}}, "storage")));
+            return b.build(level);
+        }
+        if (t == "Character") {
+            DataSpecificationBuilder<2> b;
+            b.setStorage(static_cast<CharacterStorage::type>(
+                numberOf(r, at, s.storage, {{"Unspecified", 0}, {"8bit", 1}, {"16bit", 2}, {"32bit", 4}}, "storage")));
+            return b.build(level);
+        }
+        if (t == "Integer") {
+            DataSpecificationBuilder<4> b;
+            b.setEncoding(static_cast<IntegerEncoding::type>(
+                numberOf(r, at, s.encoding, {{"Unspecified", 0}, {"Signed", 1}, {"Unsigned", 2}}, "encoding")));
+            b.setStorage(static_cast<IntegerStorage::type>(numberOf(
+                r, at, s.storage, {{"Unspecified", 0}, {"8bit", 1}, {"16bit", 2}, {"32bit", 4}, {"64bit", 8}}, "storage")));
+            return b.build(level);
+        }
+        if (t == "Real") {
+            DataSpecificationBuilder<8> b;
+            const unsigned encoding =
+                numberOf(r, at, s.encoding, {{"Unspecified", 0}, {"Float", 1}, {".NET Decimal", 2}}, "encoding");
+            b.setEncoding(static_cast<RealEncoding::type>(encoding));
+            // A decimal's storage is not written: it is always 128 bits.
+            if (encoding == 2) b.setStorage(static_cast<RealStorage::type>(16));
+            else
+                b.setStorage(static_cast<RealStorage::type>(numberOf(
+                    r, at, s.storage, {{"Unspecified", 0}, {"32bit", 4}, {"64bit", 8}, {"128bit", 16}}, "storage")));
+            return b.build(level);
+        }
+        if (t == "String") {
+            DataSpecificationBuilder<16> b;
+            b.setEncoding(static_cast<StringEncoding::type>(numberOf(
+                r, at, s.encoding, {{"Unspecified", 0}, {"Byte", 1}, {"UTF-8", 2}, {"UTF-16", 4}, {"UTF-32", 8}}, "encoding")));
+            // No storage member: the storage is Variable.
+            b.setStorage(static_cast<StringStorage::type>(
+                s.storage.empty() ? 2u
+                                  : numberOf(r, at, s.storage, {{"Unspecified", 0}, {"Fixed", 1}, {"Optimized", 4}}, "storage")));
+            if (s.fixedLength != 0) {
+                if (s.fixedLength > 65534) r.refused(at, "the fixed length is too large");
+                b.setFixedLength(static_cast<unsigned short>(s.fixedLength));
+            }
+            return b.build(level);
+        }
+        if (t == "Date" || t == "Time") {
+            const unsigned e = numberOf(r, at, s.encoding,
+                                        {{"Unspecified", 0}, {"VELA", 1}, {"ODMG", 2}, {"SQL", 4}, {"NullableSQL", 8}}, "encoding");
+            if (t == "Date") return DataSpecificationBuilder<64>().setEncoding(static_cast<DateEncoding::type>(e)).build(level);
+            return DataSpecificationBuilder<128>().setEncoding(static_cast<TimeEncoding::type>(e)).build(level);
+        }
+        if (t == "DateTime") {
+            const unsigned e = numberOf(r, at, s.encoding, {{"Unspecified", 0}, {"VELA", 1}, {"SQL", 2}, {"NullableSQL", 4}}, "encoding");
+            return DataSpecificationBuilder<256>().setEncoding(static_cast<DateTimeEncoding::type>(e)).build(level);
+        }
+        if (t == "DateTimeOffset" || t == "Interval") {
+            const unsigned e = numberOf(r, at, s.encoding, {{"Unspecified", 0}, {"VELA", 1}, {"ODMG", 2}}, "encoding");
+            if (t == "Interval")
+                return DataSpecificationBuilder<1024>().setEncoding(static_cast<IntervalEncoding::type>(e)).build(level);
+            return DataSpecificationBuilder<512>().setEncoding(static_cast<DateTimeOffsetEncoding::type>(e)).build(level);
+        }
+        if (t == "Guid") {
+            const unsigned e = numberOf(r, at, s.encoding, {{"Unspecified", 0}, {"Binary", 1}}, "encoding");
+            // Its storage is not written: a GUID is always 128 bits.
+            return DataSpecificationBuilder<2048>()
+                .setEncoding(static_cast<GuidEncoding::type>(e))
+                .setStorage(GuidStorage::Bits128)
+                .build(level);
+        }
+        if (t == "Reference") {
+            DataSpecificationBuilder<4096> b;
+            if (!s.referencedClass.empty()) b.setReferencedClass(s.referencedClass.c_str());
+            if (!s.inverseAttributeName.empty()) b.setInverseAttribute(s.inverseAttributeName.c_str());
+            if (s.identifier) b.setIdentifierSpecification(buildUnguarded(*s.identifier));
+            return b.build(level);
+        }
+        if (t == "Object") {
+            if (s.className.empty()) r.refused(at, "an object specification names no class");
+            return DataSpecificationBuilder<8192>().setClass(s.className.c_str()).build(level);
+        }
+        if (t == "List") {
+            DataSpecificationBuilder<16384> b;
+            if (!s.storage.empty())
+                b.setStorage(static_cast<ListStorage::type>(numberOf(
+                    r, at, s.storage, {{"Unspecified", 0}, {"Fixed", 1}, {"FixedSize", 2}, {"Variable", 4}}, "storage")));
+            if (s.fixedSize != 0) {
+                if (s.fixedSize > 65535) r.refused(at, "the fixed size is too large");
+                b.setFixedStorageSize(static_cast<unsigned short>(s.fixedSize));
+            }
+            if (!s.collectionName.empty()) b.setCollectionName(s.collectionName.c_str());
+            b.setElementSpecification(nestedSpec(s.element, at, "element specification"));
+            return b.build(level);
+        }
+        if (t == "Set") {
+            DataSpecificationBuilder<32768> b;
+            if (!s.collectionName.empty()) b.setCollectionName(s.collectionName.c_str());
+            b.setElementSpecification(nestedSpec(s.element, at, "element specification"));
+            return b.build(level);
+        }
+        if (t == "Map") {
+            DataSpecificationBuilder<65536> b;
+            if (!s.collectionName.empty()) b.setCollectionName(s.collectionName.c_str());
+            b.setKeySpecification(nestedSpec(s.key, at, "key specification"));
+            b.setElementSpecification(nestedSpec(s.value, at, "value specification"));
+            return b.build(level);
+        }
+        r.refused(at, "specifications of logical type \"" + t + "\" cannot be read");
+    }
+
+    Reader& reader_;
+};
+
 }  // namespace
+
+std::vector<Class> readJsonClasses(const std::string& text) {
+    JsonReadOptions options;
+    Reader reader(text, options);
+    SchemaReader schema(reader);
+    std::vector<Class> classes;
+    reader.readDocument([&](od::value v) {
+        od::json_type type;
+        const char* at = v.raw_json_token().data();
+        reader.check(v.type().get(type), at);
+        if (type != od::json_type::array) {
+            classes.push_back(schema.readClass(v));
+            return;
+        }
+        od::array array;
+        reader.check(v.get_array().get(array), at);
+        std::size_t index = 0;
+        for (auto item : array) {
+            od::value element;
+            reader.check(item.get(element), at);
+            reader.pushIndex(index++);
+            classes.push_back(schema.readClass(element));
+            reader.pop();
+        }
+    });
+    return classes;
+}
+
+boost::intrusive_ptr<DataSpecification> readJsonSpecification(const std::string& text) {
+    JsonReadOptions options;
+    Reader reader(text, options);
+    SchemaReader schema(reader);
+    boost::intrusive_ptr<DataSpecification> result;
+    reader.readDocument([&](od::value v) {
+        const char* at = v.raw_json_token().data();
+        result = schema.build(*schema.nested(v, at));
+    });
+    return result;
+}
 
 Variable readJsonValue(const std::string& text, DataSpecification* specification, const JsonReadOptions& options) {
     if (specification == nullptr) report(DataError::NullDataSpecification);

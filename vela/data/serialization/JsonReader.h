@@ -94,6 +94,18 @@ VELA_API void readJsonInto(const std::string& text, Object& object,
 VELA_API std::vector<Object> readJsonObjects(const std::string& text, const Class& objectClass, bool persistent,
                                              const JsonReadOptions& options = JsonReadOptions());
 
+// Classes from their JSON: one class object or an array of them, each built
+// with ClassBuilder and not yet activated. Attributes keep the order of the
+// text; the classes they name (superclasses, embedded and referenced
+// classes) are looked up by name when used. The writer writes the class name
+// of an embedded-object specification with every character that is not a
+// letter or digit as "_": such a name reads back as written.
+VELA_API std::vector<Class> readJsonClasses(const std::string& text);
+
+// A data specification from the members that describe it (the JSON object a
+// property's "specification" holds), built at level Access.
+VELA_API boost::intrusive_ptr<DataSpecification> readJsonSpecification(const std::string& text);
+
 }  // namespace serialization
 }  // namespace data
 }  // namespace vela
