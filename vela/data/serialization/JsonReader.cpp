@@ -109,11 +109,12 @@ std::string_view trimmed(std::string_view token) {
 }
 
 // One attribute value read from a member, waiting to be written.
+// The member name lives in the parser's buffers as long as the document.
 struct PendingMember {
-    std::string name;
+    Attribute attribute;
+    std::string_view key;
     Variable value;
     const char* at;
-    std::string path;
 };
 
 class Reader {
@@ -218,7 +219,7 @@ public:
             }
             name.assign(key.data(), key.size());
             for (const PendingMember& earlier : pending)
-                if (earlier.name == name) refused(memberAt, "the member is given twice");
+                if (earlier.key == key) refused(memberAt, "the member is given twice");
             Attribute attribute = objectClass.lookupAttribute(name.c_str());
             if (!attribute) {
                 if (!options_.allowUnknownMembers)
@@ -229,7 +230,7 @@ public:
             DataSpecification* spec = attribute.attributeValueSpecification();
             if (spec == nullptr) refused(memberAt, "the attribute has no specification");
             Variable read = value(memberValue, spec);
-            pending.push_back({name, read, memberAt, path()});
+            pending.push_back({attribute, key, read, memberAt});
             steps_.pop_back();
         }
         leave(depth);
@@ -239,10 +240,13 @@ public:
     // Writes the members into `object`; a refusal is reported at the member.
     void apply(const std::vector<PendingMember>& pending, Object& object) {
         for (const PendingMember& member : pending) {
-            guarded(member.at, member.path, [&] {
-                Variable target = object.attributeValue(member.name.c_str());
+            steps_.push_back({member.key, 0, true});
+            guarded(member.at, [&] {
+                Variable target;
+                object.attributeValue(member.attribute, target);
                 target = member.value;
             });
+            steps_.pop_back();
         }
     }
 
@@ -333,11 +337,11 @@ private:
     // Runs `operation`; an error it raises (a range error, a string too long,
     // a reference to an object of another class) does not fit the value.
     template <class Operation>
-    void guarded(const char* at, const std::string& path, Operation&& operation) {
+    void guarded(const char* at, Operation&& operation) {
         try {
             operation();
         } catch (const vela::error::Exception& e) {
-            refusedAt(at, path, e.what());
+            refused(at, e.what());
         }
     }
 
@@ -346,7 +350,7 @@ private:
     template <class T>
     Variable basic(const char* at, DataSpecification* spec, const T& native) {
         Variable result;
-        guarded(at, path(), [&] {
+        guarded(at, [&] {
             if (spec->numericKind() == DataSpecification::NoNumericKind &&
                 (spec->logicalType() == LogicalType::Integer || spec->logicalType() == LogicalType::Real)) {
                 Access::set<T>(result, native);
@@ -460,7 +464,7 @@ private:
             double ignored = 0;
             check(v.get_double().get(ignored), at);
             DotNetDecimal decimal;
-            guarded(at, path(), [&] { decimal = DotNetDecimal::parse(token.c_str()); });
+            guarded(at, [&] { decimal = DotNetDecimal::parse(token.c_str()); });
             return basic<DotNetDecimal>(at, spec, decimal);
         }
         if (type != od::json_type::number) expected(at, spec, type);
@@ -545,7 +549,7 @@ private:
         if (!detail::parseIdentifier(text, id))
             refused(at, "expected the identifier of a persistent object, found \"" + std::string(text) + "\"");
         Reference reference;
-        guarded(at, path(), [&] { reference = referenceFor(id); });
+        guarded(at, [&] { reference = referenceFor(id); });
         if (!reference) refused(at, "no persistent object has the identifier " + std::string(text));
         return held(reference.adaptor());
     }
@@ -584,7 +588,7 @@ private:
             steps_.push_back({{}, index++, false});
             const char* elementAt = element.raw_json_token().data();
             Variable read = value(element, elementSpec);
-            guarded(elementAt, path(), [&] {
+            guarded(elementAt, [&] {
                 collection->validateValue(read);
                 if (isList)
                     list.append(read);
@@ -668,7 +672,7 @@ private:
             steps_.push_back({name, 0, true});
             Variable k = key(name, memberAt, keySpec);
             Variable read = value(memberValue, valueSpec);
-            guarded(memberAt, path(), [&] {
+            guarded(memberAt, [&] {
                 map.adaptor()->validateKey(k);
                 map.adaptor()->validateValue(read);
                 map.add(k, read);
@@ -1115,17 +1119,22 @@ void readJsonInto(const std::string& text, Object& object, const JsonReadOptions
         // should the store refuse a write all the same.
         Object scratch = createTransientObject(objectClass);
         reader.apply(pending, scratch);
-        std::vector<std::pair<std::string, Variable>> previous;
-        for (const PendingMember& member : pending)
-            previous.emplace_back(member.name, object.attributeValue(member.name.c_str()).clone());
+        std::vector<std::pair<Attribute, Variable>> previous;
+        for (const PendingMember& member : pending) {
+            Variable current;
+            object.attributeValue(member.attribute, current);
+            previous.emplace_back(member.attribute, current.clone());
+        }
         try {
             reader.apply(pending, object);
         } catch (...) {
             for (auto& old : previous) {
                 try {
-                    Variable target = object.attributeValue(old.first.c_str());
+                    Variable target;
+                    object.attributeValue(old.first, target);
                     target = old.second;
                 } catch (...) {
+                    // The first error is the one the caller hears of.
                 }
             }
             throw;
