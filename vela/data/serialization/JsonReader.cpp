@@ -109,11 +109,11 @@ std::string_view trimmed(std::string_view token) {
 }
 
 // One attribute value read from a member, waiting to be written.
-// The member name lives in the parser's buffers as long as the document.
-struct PendingMember {
+// A member that was read; its name lives in the parser's buffers as long as
+// the document.
+struct PresentMember {
     Attribute attribute;
     std::string_view key;
-    Variable value;
     const char* at;
 };
 
@@ -198,28 +198,29 @@ public:
         }
     }
 
-    // The members of a JSON object for an object of `objectClass`.
-    std::vector<PendingMember> members(od::value v, const char* at, const Class& objectClass) {
-        od::object object;
-        check(v.get_object().get(object), at);
-        std::vector<PendingMember> pending;
+    // Reads the members of a JSON object into `object`, a new object of
+    // `objectClass` that nobody else sees until the read is complete: each
+    // value goes straight into its attribute (a string's text into the
+    // attribute's string, list and set elements into its collection, an
+    // embedded object's members into it). Answers the members read.
+    std::vector<PresentMember> membersInto(od::value v, const char* at, const Class& objectClass, Object& object) {
+        od::object json;
+        check(v.get_object().get(json), at);
+        std::vector<PresentMember> present;
         std::string name;
         const std::size_t depth = enter(at);
-        for (auto field : object) {
+        for (auto field : json) {
             od::field member;
             check(std::move(field).get(member), at);
             std::string_view key;
             check(member.unescaped_key().get(key), at);
             od::value memberValue = member.value();
             const char* memberAt = memberValue.raw_json_token().data();
+            if (key == "__identifier__") continue;
             steps_.push_back({key, 0, true});
-            if (key == "__identifier__") {
-                steps_.pop_back();
-                continue;
-            }
-            name.assign(key.data(), key.size());
-            for (const PendingMember& earlier : pending)
+            for (const PresentMember& earlier : present)
                 if (earlier.key == key) refused(memberAt, "the member is given twice");
+            name.assign(key.data(), key.size());
             Attribute attribute = objectClass.lookupAttribute(name.c_str());
             if (!attribute) {
                 if (!options_.allowUnknownMembers)
@@ -229,31 +230,35 @@ public:
             }
             DataSpecification* spec = attribute.attributeValueSpecification();
             if (spec == nullptr) refused(memberAt, "the attribute has no specification");
-            Variable read = value(memberValue, spec);
-            pending.push_back({attribute, key, read, memberAt});
+            Variable target;
+            guarded(memberAt, [&] { object.attributeValue(attribute, target); });
+            into(memberValue, memberAt, spec, target);
+            present.push_back({attribute, key, memberAt});
             steps_.pop_back();
         }
         leave(depth);
-        return pending;
+        return present;
     }
 
-    // Writes the members into `object`; a refusal is reported at the member.
-    void apply(const std::vector<PendingMember>& pending, Object& object) {
-        for (const PendingMember& member : pending) {
+    // Copies the members read into `from` over to `to`, an object of the
+    // same class; a refusal is reported at the member.
+    void copyMembers(const std::vector<PresentMember>& present, Object& from, Object& to) {
+        for (const PresentMember& member : present) {
             steps_.push_back({member.key, 0, true});
             guarded(member.at, [&] {
+                Variable source;
+                from.attributeValue(member.attribute, source);
                 Variable target;
-                object.attributeValue(member.attribute, target);
-                target = member.value;
+                to.attributeValue(member.attribute, target);
+                target = source;
             });
             steps_.pop_back();
         }
     }
 
     Object newObject(od::value v, const char* at, const Class& objectClass) {
-        std::vector<PendingMember> pending = members(v, at, objectClass);
         Object object = createTransientObject(objectClass);
-        apply(pending, object);
+        membersInto(v, at, objectClass, object);
         return object;
     }
 
@@ -361,6 +366,50 @@ private:
             }
         });
         return result;
+    }
+
+    // The value into `target`, an attribute of a new object.
+    void into(od::value& v, const char* at, DataSpecification* spec, Variable& target) {
+        od::json_type type;
+        check(v.type().get(type), at);
+        const LogicalType::type logical = spec->logicalType();
+        if (logical == LogicalType::String && type == od::json_type::string &&
+            (spec->encoding() == StringEncoding::Utf8 || spec->encoding() == StringEncoding::Byte ||
+             spec->encoding() == StringEncoding::Unspecified)) {
+            const std::string_view view = stringOf(v, at);
+            text_.assign(view.data(), view.size());
+            if (text_.find('\0') != std::string::npos) refused(at, "a string holds a zero character");
+            guarded(at, [&] {
+                if (spec->encoding() == StringEncoding::Byte)
+                    Access::get<ByteString>(target).set(text_.c_str());
+                else
+                    Access::get<Utf8String>(target).set(text_.c_str());
+            });
+            return;
+        }
+        if ((logical == LogicalType::List || logical == LogicalType::Set) && type == od::json_type::array) {
+            data_adaptor::Collection* collection = nullptr;
+            guarded(at, [&] {
+                collection = logical == LogicalType::List
+                                 ? static_cast<data_adaptor::Collection*>(Access::get<List>(target).adaptor())
+                                 : static_cast<data_adaptor::Collection*>(Access::get<Set>(target).adaptor());
+            });
+            if (collection != nullptr) {
+                fill(v, at, collection, logical == LogicalType::List);
+                return;
+            }
+        }
+        if (logical == LogicalType::Object && type == od::json_type::object) {
+            Object embedded;
+            guarded(at, [&] { embedded = Access::get<Object>(target); });
+            Class embeddedClass = embedded ? embedded.getClass(true) : Class();
+            if (embeddedClass) {
+                membersInto(v, at, embeddedClass, embedded);
+                return;
+            }
+        }
+        Variable read = value(v, spec);
+        guarded(at, [&] { target = read; });
     }
 
     static Variable held(data_adaptor::Adaptor* adaptor) {
@@ -565,21 +614,30 @@ private:
 
     Variable listOrSet(od::value& v, const char* at, od::json_type type, DataSpecification* spec) {
         if (type != od::json_type::array) expected(at, spec, type);
+        const bool isList = spec->logicalType() == LogicalType::List;
+        data_adaptor::Collection* collection;
+        if (isList)
+            collection = data_store::details::createList(spec);
+        else
+            collection = data_store::details::createSet(spec);
+        // Held at once, so that a failure below releases it.
+        Variable result = held(collection);
+        fill(v, at, collection, isList);
+        return result;
+    }
+
+    // The elements of a JSON array appended to the list or added to the set.
+    void fill(od::value& v, const char* at, data_adaptor::Collection* collection, bool isList) {
         od::array array;
         check(v.get_array().get(array), at);
-        const bool isList = spec->logicalType() == LogicalType::List;
-        List list;
-        Set set;
-        data_adaptor::Collection* collection;
-        if (isList) {
-            list = List(data_store::details::createList(spec));
-            collection = list.adaptor();
-        } else {
-            set = Set(data_store::details::createSet(spec));
-            collection = set.adaptor();
-        }
         DataSpecification* elementSpec = collection->elementSpecification();
         if (elementSpec == nullptr) refused(at, "the collection has no element specification");
+        List list;
+        Set set;
+        if (isList)
+            list = List(static_cast<data_adaptor::List*>(collection));
+        else
+            set = Set(static_cast<data_adaptor::Set*>(collection));
         const std::size_t depth = enter(at);
         std::size_t index = 0;
         for (auto item : array) {
@@ -598,7 +656,6 @@ private:
             steps_.pop_back();
         }
         leave(depth);
-        return held(collection);
     }
 
     // A key from its member name: strings and characters are the name
@@ -691,6 +748,7 @@ private:
     od::parser parser_;
     std::vector<Step> steps_;
     int depth_ = 0;
+    std::string text_;
 };
 
 // Deletes the persistent objects made so far unless the read completes.
@@ -723,13 +781,12 @@ Object readOneObject(Reader& reader, od::value v, const Class& objectClass, bool
     reader.check(v.type().get(type), at);
     if (type != od::json_type::object)
         reader.refused(at, std::string("expected an object of ") + objectClass.name() + ", found " + foundText(type));
-    std::vector<PendingMember> pending = reader.members(v, at, objectClass);
     Object scratch = createTransientObject(objectClass);
-    reader.apply(pending, scratch);
+    const std::vector<PresentMember> present = reader.membersInto(v, at, objectClass, scratch);
     if (!persistent) return scratch;
     Object object = createPersistentObject(objectClass);
     rollback->add(object);
-    reader.apply(pending, object);
+    reader.copyMembers(present, scratch, object);
     return object;
 }
 
@@ -1113,20 +1170,19 @@ void readJsonInto(const std::string& text, Object& object, const JsonReadOptions
         reader.check(v.type().get(type), at);
         if (type != od::json_type::object)
             reader.refused(at, std::string("expected an object of ") + objectClass.name() + ", found " + foundText(type));
-        std::vector<PendingMember> pending = reader.members(v, at, objectClass);
-        // Tried on a scratch object first, so that a refused value leaves
+        // Read into a scratch object first, so that a refused value leaves
         // the object as it was; then the old values are kept to be put back
         // should the store refuse a write all the same.
         Object scratch = createTransientObject(objectClass);
-        reader.apply(pending, scratch);
+        const std::vector<PresentMember> present = reader.membersInto(v, at, objectClass, scratch);
         std::vector<std::pair<Attribute, Variable>> previous;
-        for (const PendingMember& member : pending) {
+        for (const PresentMember& member : present) {
             Variable current;
             object.attributeValue(member.attribute, current);
             previous.emplace_back(member.attribute, current.clone());
         }
         try {
-            reader.apply(pending, object);
+            reader.copyMembers(present, scratch, object);
         } catch (...) {
             for (auto& old : previous) {
                 try {
