@@ -102,6 +102,18 @@ TEST(Kadata, ASessionInOneProcess) {
                   bob + "\n2\n" + bob + "\n" + chloe + "\n[" + bob + "," + chloe + "]\n");
 }
 
+TEST(Kadata, ClassesAreWrittenAsTheJsonTheyAreDefinedBy) {
+    const Result r = kadata("define person.class.json + classes");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("{\"className\":\"Person\",\"status\":\"Activated\",\"isReferenceable\":true,"
+                         "\"attributes\":[{\"id\":1,\"name\":\"name\",\"logicalType\":\"String\""),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.substr(0, 2), "[\n");
+    EXPECT_EQ(r.out.substr(r.out.size() - 3), "\n]\n");
+}
+
 TEST(Kadata, ImportFromStdinAndItsErrors) {
     Result r = kadata("define person.class.json + import Person - + count Person",
                       "{\"name\":\"A\",\"age\":1}\n{\"name\":\"B\",\"age\":2}\n");

@@ -20,6 +20,13 @@
 #include "vela/schema_provider/Class.h"
 #include "vela/schema_provider/SchemaProvider.h"
 
+// A store that groups changes makes an import one group: durable at once or
+// not at all. Without groups, the reader deletes what it made when it fails.
+#if __has_include("vela/data_store/ChangeGroup.h")
+#include "vela/data_store/ChangeGroup.h"
+#define KADATA_GROUPS_IMPORTS 1
+#endif
+
 namespace kadata {
 
 namespace {
@@ -136,7 +143,13 @@ void import(const Arguments& arguments, std::ostream&) {
     vela::data::serialization::JsonReadOptions options;
     options.progress = [&](std::size_t done) { progress.tell(done); };
     fromFile(arguments[1], [&] {
+#ifdef KADATA_GROUPS_IMPORTS
+        vela::data_store::ChangeGroup group;
+#endif
         std::vector<Object> objects = vela::data::serialization::readJsonObjects(text, theClass, true, options);
+#ifdef KADATA_GROUPS_IMPORTS
+        group.commit();
+#endif
         kept().insert(kept().end(), objects.begin(), objects.end());
     });
 }
