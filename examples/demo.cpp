@@ -164,6 +164,66 @@ void showEdgesAndWalks() {
               << ", to carol: " << (path.last().to().compare(carol) == 0 ? "yes" : "no") << '\n';
 }
 
+void showJsonAndNq() {
+    std::cout << "JSON and NQ\n";
+    // The typical request end to end: a class defined at run time, an object
+    // with a string, numbers, a date and lists, written in both syntaxes.
+    Class person = activateClass(ClassBuilder("demo.Member")
+                                     .addAttribute("name", specificationOf<Utf8String>())
+                                     .addAttribute("age", specificationOf<int>())
+                                     .addAttribute("born", specificationOf<Date>())
+                                     .addAttribute("height", specificationOf<double>())
+                                     .addAttribute("tags", listOf(specificationOf<Utf8String>()))
+                                     .addAttribute("scores", listOf(specificationOf<double>()))
+                                     .build());
+    Object ann = createTransientObject(person);
+    ann.set("name", "Ann \"Annie\" O'Neil");
+    ann.set("age", 42);
+    ann.set("born", Date(1983, 4, 1));
+    ann.set("height", 1.68);
+    List tags = ann.get<List>("tags");
+    for (const char* tag : {"admin", "ops"}) tags.append(tag);
+    List scores = ann.get<List>("scores");
+    for (double score : {9.5, 3.14159265}) scores.append(score);
+
+    const Variable value = valueOf(ann);
+    std::cout << "  JSON: ";
+    value.toJSON(std::cout, false, false, 0, nullptr);
+    std::cout << "\n  NQ:   ";
+    value.toNQ(std::cout, false, false, 0, nullptr);
+    std::cout << "\n  indented JSON:\n";
+    value.toJSON(std::cout, true, true, 2, nullptr);
+    std::cout << '\n';
+}
+
+void showPersistentObjects() {
+    std::cout << "The persistent store\n";
+    // A class of the persistent provider is kept in the store's file, so a
+    // later run finds it, and the objects of it, again.
+    Class visit = lookupClass("demo.Visit", false, vela::schema_provider::SchemaProvider::defaultPersistentProvider());
+    if (!visit) {
+        visit = ClassBuilder("demo.Visit")
+                    .addAttribute("number", specificationOf<int>())
+                    .addAttribute("note", specificationOf<Utf8String>())
+                    .build();
+        vela::schema_provider::SchemaProvider::defaultPersistentProvider()->activateClass(visit);
+    }
+    int earlier = 0;
+    Sequence kept = createScanSequence(0, "demo.Visit");
+    for (Variable each : kept) {
+        Object visitObject = get<Object>(each);
+        std::cout << "  found from an earlier run: visit " << visitObject.get<int>("number") << ", \""
+                  << visitObject.get<std::string>("note") << "\"\n";
+        ++earlier;
+    }
+    vela::data_store::ChangeGroup group;  // one transaction for the new object and its values
+    Object now = createPersistentObject(visit);
+    now.set("number", earlier + 1);
+    now.set("note", earlier == 0 ? "the first run" : "a later run");
+    group.commit();
+    std::cout << "  kept visit " << earlier + 1 << " for the next run (" << (earlier == 0 ? "run the demo again to see it" : "and the earlier ones are still there") << ")\n";
+}
+
 void showGuidsAndErrors() {
     std::cout << "GUIDs\n";
     std::cout << "  nil:    " << Guid().toString() << '\n';
@@ -188,6 +248,8 @@ int main() {
         showClasses();
         showObjectsAndCollections();
         showEdgesAndWalks();
+        showJsonAndNq();
+        showPersistentObjects();
         showGuidsAndErrors();
     } catch (const vela::error::Exception& e) {
         std::cerr << "demo failed: " << e.what() << '\n';

@@ -127,6 +127,7 @@
 
 // Data stores and the factory functions.
 #include "vela/data_store/CollectionFactory.h"
+#include "vela/data_store/ChangeGroup.h"
 #include "vela/data_store/DataStoreAdaptor.h"
 #include "vela/data_store/EdgeFactory.h"
 #include "vela/data_store/Factory.h"

@@ -1,14 +1,22 @@
-// A scan over the objects of one class in the stand-in persistent store.
+// A scan over the objects of one class in the persistent store.
 //
 // It yields, in the order they were made, the objects of the class of that
 // name (not those of its subclasses) that the store holds, each as an Object
-// value. The objects to walk are the ones held when the scan is made or
-// reset; one deleted or destroyed since is passed over.
+// value: first those in the store file, whose identifiers it reads a batch
+// at a time (so a scan holds a batch of identifiers and the current object,
+// never the whole class), then those in memory only, as held when the scan
+// reaches them. The objects walked are those made before the scan was made
+// or reset (later ones are seen after a reset). An object is read from the
+// file only when current() hands it out; one deleted since its identifier
+// was read is passed over.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include <boost/intrusive_ptr.hpp>
+
+#include "vela/data_adaptor/Object.h"
 #include "vela/data_adaptor/Sequence.h"
 #include "vela/platform/KaId.h"
 
@@ -31,10 +39,26 @@ public:
 private:
     const PersistentDataStore& store() const;
 
+    // Reads the next batch of identifiers; false when there are none left.
+    bool refill();
+
     std::string className_;
     std::vector<kaId> objects_;
+    // The class of each of objects_ while they are the file's.
+    std::vector<unsigned> classNumbers_;
     int position_;
     bool onElement_;
+    // 0: reading the file's identifiers, 1: the objects in memory only,
+    // 2: done.
+    int phase_;
+    kaId lastStored_;
+    // The last identifiers issued when the scan was made or reset: objects
+    // made later wait for the next reset.
+    kaId storedLimit_;
+    kaId memoryLimit_;
+    bool limitsTaken_;
+    // The current object while it is one of the file's.
+    boost::intrusive_ptr<data_adaptor::Object> held_;
 };
 
 }  // namespace persistent_data_store

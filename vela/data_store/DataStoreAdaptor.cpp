@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <ostream>
+#include <string>
 
+#include "vela/data/DataError.h"
 #include "vela/data/DataSpecification.h"
 #include "vela/data_adaptor/Reference.h"
 #include "vela/data_store/DataStoreRegistry.h"
@@ -35,6 +37,24 @@ void DataStoreAdaptor::release(data_adaptor::Adaptor* adaptor) const { delete ad
 bool DataStoreAdaptor::isReadOnly() const { return false; }
 
 bool DataStoreAdaptor::isTransient() const { return false; }
+
+bool DataStoreAdaptor::supportsChangeGroups() const { return false; }
+
+namespace {
+
+[[noreturn]] void reportNoGroups(const DataStoreAdaptor& store) {
+    const std::string detail = std::string("the data store \"") + (store.name() ? store.name() : "") +
+                               "\" does not group changes";
+    data::report(data::DataError::InvalidArgument, detail.c_str(), "store");
+}
+
+}  // namespace
+
+void DataStoreAdaptor::beginChangeGroup() const { reportNoGroups(*this); }
+
+void DataStoreAdaptor::commitChangeGroup() const { reportNoGroups(*this); }
+
+void DataStoreAdaptor::rollbackChangeGroup() const { reportNoGroups(*this); }
 
 bool DataStoreAdaptor::supportsProperties() const { return false; }
 

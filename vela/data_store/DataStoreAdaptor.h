@@ -118,6 +118,18 @@ public:
     // otherwise writes the reference's address.
     virtual void identifierToString(const data_adaptor::Reference* reference, std::ostream& out) const;
 
+    // Change groups (vela/data_store/ChangeGroup.h): whether the store can
+    // group changes into one transaction, and the three steps of a group on
+    // the calling thread. Groups nest; only the outermost commit makes the
+    // changes durable, and a roll-back undoes the changes of its own group.
+    // The default store groups nothing: beginChangeGroup reports
+    // DataError::InvalidArgument, and so do the other two, since no group
+    // can be open.
+    virtual bool supportsChangeGroups() const;
+    virtual void beginChangeGroup() const;
+    virtual void commitChangeGroup() const;
+    virtual void rollbackChangeGroup() const;
+
     // Declared after every other virtual operation: plug-ins built apart
     // from this library find the operations at the places of this order.
     virtual ~DataStoreAdaptor();

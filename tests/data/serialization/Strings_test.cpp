@@ -1,6 +1,6 @@
 // Strings in JSON and NQ: the worked examples byte for byte, every escape of
 // the encoders in text of all four encodings (read back by the independent
-// parser), the quotation marks dropped at the ends of a text, null and
+// parser), quotation marks at the ends of a text kept, null and
 // invalid strings, and map keys that are strings.
 #include <gtest/gtest.h>
 
@@ -147,13 +147,15 @@ TEST(StringText, EveryEscapeInAllFourEncodingsReadsBack) {
     }
 }
 
-TEST(StringText, OneQuotationMarkAtEachEndIsDropped) {
-    EXPECT_EQ(json(utf8("\"x\"")), "\"x\"");
-    EXPECT_EQ(json(utf8("\"x")), "\"x\"");
-    EXPECT_EQ(json(utf8("x\"")), "\"x\"");
-    EXPECT_EQ(json(utf8("\"")), "\"\"");
-    EXPECT_EQ(json(utf8("\"\"a\"\"")), "\"\\\"a\\\"\"");
-    EXPECT_EQ(nq(utf16(u"\"x\"")), "'x'");
+// A text's own quotation marks at its ends are characters like any other:
+// dropping them would write a text that reads back as another one.
+TEST(StringText, QuotationMarksAtTheEndsAreKept) {
+    EXPECT_EQ(json(utf8("\"x\"")), "\"\\\"x\\\"\"");
+    EXPECT_EQ(json(utf8("\"x")), "\"\\\"x\"");
+    EXPECT_EQ(json(utf8("x\"")), "\"x\\\"\"");
+    EXPECT_EQ(json(utf8("\"")), "\"\\\"\"");
+    EXPECT_EQ(json(utf8("\"\"a\"\"")), "\"\\\"\\\"a\\\"\\\"\"");
+    EXPECT_EQ(nq(utf16(u"\"x\"")), "'\"x\"'");
     EXPECT_EQ(json(utf8("")), "\"\"");
     EXPECT_EQ(nq(utf8("")), "''");
 }

@@ -124,11 +124,12 @@ void NestingWriter::putQuoted(const char* text, char delimiter) {
 }
 
 void NestingWriter::putQuoted(const char* text, std::size_t length, char delimiter) {
-    std::size_t begin = 0;
-    if (length > 0 && text[0] == '"') begin = 1;
-    if (length > begin && text[length - 1] == '"') --length;
+    // Every character of the text is kept: a text that begins or ends with a
+    // quotation mark has it escaped like any other, so what is written reads
+    // back as the text itself. (Map keys, whose JSON texts carry quotes of
+    // their own, are written by the serializers without coming here.)
     put(delimiter);
-    putEscaped(text + begin, length - begin);
+    putEscaped(text, length);
     put(delimiter);
 }
 

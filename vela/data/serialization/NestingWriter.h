@@ -87,8 +87,7 @@ public:
     void putEscapedUnit(char16_t unit);
     void putEscapedCodePoint(char32_t c);
 
-    // The text between two `delimiter`s, escaped, without one quotation mark
-    // at its start and one at its end where it has them; null writes null.
+    // The whole text between two `delimiter`s, escaped; null writes null.
     void putQuoted(const char* text, char delimiter);
     void putQuoted(const char* text, std::size_t length, char delimiter);
 

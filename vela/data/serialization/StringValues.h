@@ -1,8 +1,7 @@
 // The text of string values, shared by the JSON and NQ serializers.
 //
-// Each writes the string's content with the writer's writeString (quotes of
-// its syntax, escapes, and the quotation mark at the start and end of the
-// content dropped). UTF-16 and UTF-32 texts are converted to UTF-8 first; a
+// Each writes the string's whole content with the writer's writeString
+// (quotes of its syntax and its escapes). UTF-16 and UTF-32 texts are converted to UTF-8 first; a
 // text that does not convert (a surrogate out of its pair, a UTF-32 unit
 // that is no scalar value) reports DataError::InvalidUtf16String or
 // DataError::InvalidUtf32String and none of it is written. A null string of
