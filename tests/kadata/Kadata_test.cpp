@@ -85,7 +85,7 @@ TEST(Kadata, HelpForTheToolAndEachCommand) {
 }
 
 TEST(Kadata, ASessionInOneProcess) {
-    const Result r = kadata("--store " + temporaryFile("store.db") +
+    const Result r = kadata("--store :memory:"
                             " define person.class.json + import Person people.json + count Person"
                             " + export Person --format nq + get '#0-0-0-2' + delete '#0-0-0-1' + count Person"
                             " + export Person --format jsonl + export Person");
@@ -100,6 +100,49 @@ TEST(Kadata, ASessionInOneProcess) {
               "@Person{__identifier__:'#0-0-0-2',name:'Bob',age:37,born:1988-11-02,tags:LIST{}}\n"
               "@Person{__identifier__:'#0-0-0-3',name:'Chlo\xC3\xA9',age:29,born:null,tags:LIST{'dev'}}\n" +
                   bob + "\n2\n" + bob + "\n" + chloe + "\n[" + bob + "," + chloe + "]\n");
+}
+
+// A store file that is removed before and after the test.
+class StoreFile {
+public:
+    StoreFile() : path_(temporaryFile("store.sqlite")) { std::remove(path_.c_str()); }
+    ~StoreFile() { std::remove(path_.c_str()); }
+    std::string option() const { return "--store " + path_ + " "; }
+
+private:
+    std::string path_;
+};
+
+TEST(Kadata, ASessionOfOneCommandPerProcessOnATemporaryStore) {
+    const StoreFile store;
+    const auto run = [&](const std::string& arguments, const std::string& input = "") {
+        return kadata(store.option() + arguments, input);
+    };
+    EXPECT_EQ(run("define person.class.json").status, 0);
+    EXPECT_EQ(run("import Person people.json").status, 0);
+    EXPECT_EQ(run("count Person").out, "3\n");
+    Result r = run("export Person --format nq");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, 95),
+              "@Person{__identifier__:'#0-0-0-1',name:'Ann',age:42,born:1983-04-12,tags:LIST{'admin','ops'}}\n@");
+    // A failed import keeps none of its objects.
+    r = run("import Person -", "{\"name\":\"Dan\",\"age\":50}\n{\"name\":\"Eve\",\"age\":\"old\"}\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "kadata: import: <stdin>: JSON at line 2, column 21 does not fit, \"$.age\": expected Int32, found "
+              "string.\n");
+    EXPECT_EQ(run("count Person").out, "3\n");
+    EXPECT_EQ(run("delete '#0-0-0-1'").status, 0);
+    r = run("get '#0-0-0-1'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(run("get '#0-0-0-2'").out,
+              "{\"__identifier__\":\"#0-0-0-2\",\"name\":\"Bob\",\"age\":37,\"born\":\"1988-11-02\",\"tags\":[]}\n");
+    EXPECT_EQ(run("count Person").out, "2\n");
+    // What export writes imports again.
+    const std::string exported = run("export Person --format jsonl").out;
+    EXPECT_EQ(run("import Person -", exported).status, 0);
+    EXPECT_EQ(run("count Person").out, "4\n");
 }
 
 TEST(Kadata, ClassesAreWrittenAsTheJsonTheyAreDefinedBy) {

@@ -244,10 +244,17 @@ TEST(JsonReaderRoundTrip, PersistentObjectsAndReferencesByTheirIdentifiers) {
     Object copy = readJsonObject(json(holding(first)), node, true);
     EXPECT_EQ(json(holding(copy)).substr(firstText.find(",")), firstText.substr(firstText.find(",")));
     EXPECT_NE(oidFor(copy), oidFor(first));
-    EXPECT_EQ(reader_test::persistentCount(name.c_str()), 3);
+    // A reference is written as its object's identifier, and reads back as
+    // a reference to that object.
+    const std::string secondText = json(holding(second));
+    EXPECT_NE(secondText.find("\"next\":\"" + identifier + "\""), std::string::npos) << secondText;
+    Object secondCopy = readJsonObject(secondText, node, true);
+    EXPECT_EQ(oidFor(Access::get<Reference>(secondCopy.attributeValue("next"))), oidFor(first));
+    EXPECT_EQ(reader_test::persistentCount(name.c_str()), 4);
     // A reference Variable alone, and the null reference.
     const Variable reference = readJsonValue("\"" + identifier + "\"", object_test::referenceTo(name).get());
     EXPECT_EQ(oidFor(Access::get<Reference>(reference)), oidFor(first));
+    EXPECT_EQ(json(reference), "\"" + identifier + "\"");
     EXPECT_EQ(json(readJsonValue("null", object_test::referenceTo(name).get())), "null");
 }
 
