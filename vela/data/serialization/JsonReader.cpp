@@ -207,6 +207,7 @@ public:
         od::object json;
         check(v.get_object().get(json), at);
         std::vector<PresentMember> present;
+        present.reserve(objectClass.numberOfAttributes());
         std::string name;
         const std::size_t depth = enter(at);
         for (auto field : json) {
