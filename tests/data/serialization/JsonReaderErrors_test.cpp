@@ -8,6 +8,7 @@
 
 #include "data/serialization/JsonReaderTestSupport.h"
 #include "vela/data/DataError.h"
+#include "vela/data/DataSpecificationBuilder.h"
 #include "vela/data/StandardSpecifications.h"
 #include "vela/data/accessors/Object.h"
 #include "vela/data/strings/Utf8String.h"
@@ -155,6 +156,32 @@ TEST(JsonReaderErrors, ValuesAndKeys) {
     for (int i = 0; i < 150; ++i) nested.push_back(collection_test::listOf(nested.back()));
     EXPECT_EQ(raised([&] { readJsonValue(deep, nested.back().get()); }).substr(0, 3), "60:");
     EXPECT_EQ(raised([&] { readJsonValue("1", nullptr); }), "42: NULL data specification.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JsonReaderErrors, AttributesRefuseWhatTheyCannotHold) {
+    const auto code = DataSpecificationBuilder<16>()
+                          .setEncoding(StringEncoding::Utf8)
+                          .setStorage(StringStorage::Fixed)
+                          .setFixedLength(3)
+                          .build(DataSpecificationLevel::Access);
+    const auto wide = DataSpecificationBuilder<16>()
+                          .setEncoding(StringEncoding::Utf16)
+                          .setStorage(StringStorage::Variable)
+                          .build(DataSpecificationLevel::Access);
+    const std::string other = object_test::uniqueName("Other");
+    object_test::activateClass(other, {{"x", object_test::int32()}});
+    const Class item = object_test::activateClass(
+        object_test::uniqueName("Item"), {{"code", code}, {"wide", wide}, {"other", object_test::referenceTo(other)}});
+    Object ok = readJsonObject("{\"code\":\"abc\",\"wide\":\"\xF0\x9F\x98\x80!\"}", item, false);
+    EXPECT_EQ(json(holding(ok)), "{\"code\":\"abc\",\"wide\":\"\xF0\x9F\x98\x80!\",\"other\":null}");
+    const std::string tooLong = raised([&] { readJsonObject("{\"code\":\"abcd\"}", item, false); });
+    EXPECT_EQ(tooLong, "60: JSON at line 1, column 9 does not fit, \"$.code\": String length exceeds maximum capacity of 3.");
+    EXPECT_EQ(raised([&] { readJsonObject("{\"code\":\"a\\u0000b\"}", item, false); }),
+              "60: JSON at line 1, column 9 does not fit, \"$.code\": a string holds a zero character.");
 }
 
 }  // namespace
