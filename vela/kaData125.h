@@ -98,6 +98,7 @@
 #include "vela/data/serialization/Encoder.h"
 #include "vela/data/serialization/FormattingOptions.h"
 #include "vela/data/serialization/JsonEncoder.h"
+#include "vela/data/serialization/JsonReader.h"
 #include "vela/data/serialization/JsonSerializer.h"
 #include "vela/data/serialization/NqEncoder.h"
 #include "vela/data/serialization/NqSerializer.h"
