@@ -1,7 +1,7 @@
-// JSON text is UTF-8: bytes of byte strings, UTF-8 strings and 8-bit
-// characters that are no well-formed UTF-8 are written as \u00XX, so that
-// the text stays JSON whatever a string holds, while well-formed UTF-8 goes
-// out unchanged. NQ writes the bytes as they are.
+// JSON text is UTF-8: bytes of byte strings and 8-bit characters that are
+// no well-formed UTF-8 are written as \u00XX, so that the text stays JSON
+// whatever a string holds, while well-formed UTF-8 goes out unchanged. NQ
+// writes the bytes as they are.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -78,15 +78,19 @@ TEST(JsonUtf8, BytesThatAreNoUtf8AreWrittenAsCodePointsBelow256) {
         {"mixed with escapes", "\xC3\xA9\xE9\"\t", "\xC3\xA9\\u00e9\\\"\\t", "\xC3\xA9" + latin1("\xE9") + "\"\t"},
     };
     for (const Case& c : cases) {
-        for (const Variable& v : {bytes(c.text), utf8(c.text)}) {
-            const std::string text = json(v);
-            EXPECT_EQ(text, "\"" + std::string(c.written) + "\"") << c.name;
-            EXPECT_EQ(parsed(text), nlohmann::json(c.readBack)) << c.name;
+        const std::string text = json(bytes(c.text));
+        EXPECT_EQ(text, "\"" + std::string(c.written) + "\"") << c.name;
+        EXPECT_EQ(parsed(text), nlohmann::json(c.readBack)) << c.name;
+        // A UTF-8 string holds well-formed text only (setting any other is
+        // refused), and that goes out as a byte string's does.
+        if (c.readBack == c.text) {
+            EXPECT_EQ(json(utf8(c.text)), text) << c.name;
+            EXPECT_EQ(nq(utf8(c.text)), nq(bytes(c.text))) << c.name;
         }
-        // NQ keeps the bytes as they are.
-        EXPECT_EQ(nq(bytes(c.text)), nq(utf8(c.text))) << c.name;
     }
+    // NQ keeps the bytes as they are.
     EXPECT_EQ(nq(bytes("A\xE9")), "'A\xE9'");
+    EXPECT_EQ(nq(bytes("\xE2\x82" "a")), "'\xE2\x82" "a'");
 }
 
 TEST(JsonUtf8, EightBitCharactersAboveAsciiAndMapKeys) {
