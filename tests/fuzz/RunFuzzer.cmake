@@ -16,6 +16,10 @@ ProcessorCount(jobs)
 if(jobs EQUAL 0)
   set(jobs 2)
 endif()
+# The test run itself runs tests side by side on a shared machine.
+if(jobs GREATER 4)
+  set(jobs 4)
+endif()
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
