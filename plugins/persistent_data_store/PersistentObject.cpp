@@ -491,7 +491,15 @@ void PersistentObject::readValue(const sqlite::Statement& statement, int column,
                 return;
             }
             if (type != SqliteInteger) wrongForm();
-            referenceAt(position)->restore(kaId::fromValue(static_cast<unsigned long long>(statement.integer(column))));
+            {
+                // A number of an object in memory only (written before such
+                // references were refused) names nothing of the file: it
+                // must not find whatever memory object has it now.
+                const auto target = static_cast<unsigned long long>(statement.integer(column));
+                referenceAt(position)->restore(target >= PersistentDataStore::FirstMemoryNumber
+                                                   ? kaId()
+                                                   : kaId::fromValue(target));
+            }
             return;
         case Kind::Encoded: {
             if (type != SqliteBlob) wrongForm();
