@@ -145,6 +145,44 @@ boost::intrusive_ptr<data_adaptor::Object> PersistentDataStore::find(const kaId&
     return read(id, classNumber);
 }
 
+std::vector<boost::intrusive_ptr<data_adaptor::Object>> PersistentDataStore::findAll(
+    const std::vector<kaId>& ids, const std::vector<unsigned>& classNumbers) const {
+    auto held = database_.lock();
+    sqlite::Connection& connection = database_.connection();
+    // The tables are laid out first: completing one writes, and a write
+    // must not start inside the read below.
+    unsigned laidOut = 0;
+    for (unsigned classNumber : classNumbers)
+        if (classNumber != laidOut) {
+            database_.tableFor(classNumbered(classNumber));
+            laidOut = classNumber;
+        }
+    // One read transaction for them all, not one per row: each costs the
+    // file's locks taken and given back. Inside a change group the group's
+    // transaction serves.
+    struct OneRead {
+        explicit OneRead(sqlite::Connection& connection)
+            : connection(connection), open(!connection.inTransaction()) {
+            if (open) connection.execute("BEGIN");
+        }
+        ~OneRead() {
+            if (!open || !connection.inTransaction()) return;
+            try {
+                connection.execute("COMMIT");
+            } catch (...) {
+                // Nothing was written: SQLite ends the read when the
+                // connection closes anyway.
+            }
+        }
+        sqlite::Connection& connection;
+        bool open;
+    } oneRead(connection);
+    std::vector<boost::intrusive_ptr<data_adaptor::Object>> found;
+    found.reserve(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) found.push_back(find(ids[i], classNumbers[i]));
+    return found;
+}
+
 data::Class PersistentDataStore::classNumbered(unsigned classNumber) const {
     auto known = classes_.find(classNumber);
     if (known != classes_.end()) return known->second;
