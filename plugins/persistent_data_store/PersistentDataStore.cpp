@@ -119,6 +119,20 @@ data_adaptor::Object* PersistentDataStore::createObject(data::Class objectClass,
     boost::intrusive_ptr<PersistentObject> made(
         new PersistentObject(objectClass.objectSpecification(), this, &table));
     sqlite::Connection& connection = database_.connection();
+    if (database_.groupOnThisThread()) {
+        // Inside this thread's change group the row is written once, with
+        // the values it has by then: only its identifier is taken now.
+        sqlite::Use entry(connection, "INSERT INTO objects(class_number, class_name) VALUES(?1, ?2)");
+        entry->bind(1, static_cast<std::int64_t>(objectClass.classNumber()))
+            .bind(2, std::string(objectClass.name()))
+            .run();
+        const kaId id = kaId::fromValue(static_cast<unsigned long long>(connection.lastInsertRowId()));
+        if (id.isNull() || id.value() >= FirstMemoryNumber)
+            connection.failWith("its object identifiers are used up");
+        made->setId(id);
+        made->setRowPending();
+        return handOut(objects_.adopt(made.get(), id, objectClass.name()));
+    }
     sqlite::Transaction transaction(connection);
     {
         sqlite::Use entry(connection, "INSERT INTO objects(class_number, class_name) VALUES(?1, ?2)");
@@ -281,6 +295,15 @@ bool PersistentDataStore::supportsChangeGroups() const { return true; }
 
 void PersistentDataStore::beginChangeGroup() const {
     letGo();
+    if (database_.groupOnThisThread()) {
+        // The rows of the enclosing group's new objects go in first, so that
+        // rolling the inner group back leaves them there.
+        auto held = database_.lock();
+        for (const auto& live : objects_.liveObjects()) {
+            auto* object = dynamic_cast<PersistentObject*>(live.get());
+            if (object != nullptr && object->isRowPending()) object->saveUnsaved();
+        }
+    }
     database_.beginGroup();
 }
 

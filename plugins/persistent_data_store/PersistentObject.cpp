@@ -568,7 +568,7 @@ void PersistentObject::saveValue(unsigned int position) {
 
 bool PersistentObject::needsSaving() const {
     if (table_ == nullptr || deleted_) return false;
-    if (dirty_) return true;
+    if (dirty_ || rowPending_) return true;
     for (unsigned int position = 0; position < slots_.size(); ++position)
         if (isDetached(position)) return true;
     return false;
@@ -578,6 +578,14 @@ void PersistentObject::saveUnsaved() {
     if (!needsSaving()) return;
     auto held = store_->database().lock();
     sqlite::Connection& connection = store_->database().connection();
+    if (rowPending_) {
+        sqlite::Use insert(connection, table_->insertSql().c_str());
+        bindRow(*insert);
+        insert->run();
+        rowPending_ = false;
+        dirty_ = false;
+        return;
+    }
     if (dirty_) {
         sqlite::Use update(connection, table_->updateSql().c_str());
         bindRow(*update);
