@@ -362,8 +362,8 @@ bool PersistentObject::detachedBytes(unsigned int position, std::string& out) co
 namespace {
 
 // What the file holds of a detached value, to tell whether it changed.
-std::size_t fingerprint(bool present, const std::string& bytes) {
-    return present ? std::hash<std::string>()(bytes) * 2 + 1 : 0;
+std::size_t fingerprint(bool present, std::string_view bytes) {
+    return present ? std::hash<std::string_view>()(bytes) * 2 + 1 : 0;
 }
 
 }  // namespace
@@ -544,9 +544,10 @@ void PersistentObject::readRow(const sqlite::Statement& select) {
         readValue(select, static_cast<int>(position), position);
         if (isDetached(position) && !select.isNull(static_cast<int>(position))) {
             const auto* bytes = static_cast<const char*>(select.blob(static_cast<int>(position)));
+            // Hashed where SQLite holds it, without a copy.
             saved_[position] = fingerprint(
-                true, std::string(bytes != nullptr ? bytes : "",
-                                  static_cast<std::size_t>(select.bytes(static_cast<int>(position)))));
+                true, std::string_view(bytes != nullptr ? bytes : "",
+                                       static_cast<std::size_t>(select.bytes(static_cast<int>(position)))));
         }
     }
     dirty_ = false;
