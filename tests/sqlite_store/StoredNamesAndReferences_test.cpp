@@ -11,7 +11,9 @@
 #include "vela/data/accessors/Reference.h"
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data/strings/Utf8String.h"
+#include "vela/data_store/ChangeGroup.h"
 #include "vela/data_store/Factory.h"
+#include "vela/platform/Error.h"
 
 using namespace store_file_test;
 using object_test::Access;
@@ -154,6 +156,108 @@ TEST(StoredReferences, AnObjectOfTheFileCannotReferToAnObjectKeptInMemoryOnly) {
     const TestStoreFile file("memoryReference");
     EXPECT_IN_FRESH_PROCESS(aReferenceToAMemoryObjectIsRefused());
     EXPECT_IN_FRESH_PROCESS(theStoredReferenceIsTheOneKept());
+}
+
+// A reference to an object deleted in this process resolves to nothing at
+// once, whether the deleted object is still held or not, and in the next
+// process too.
+void referencesToDeletedObjectsFindNothing() {
+    Class stored = activatePersistent(vela::data::ClassBuilder("refs.Chain")
+                                          .addAttribute("n", object_test::int32())
+                                          .addAttribute("next", object_test::referenceTo("refs.Chain"))
+                                          .build());
+    Object first = vela::data::createPersistentObject(stored);
+    write(first["n"], 1);
+    Object heldTarget = vela::data::createPersistentObject(stored);
+    write(heldTarget["n"], 2);
+    Access::get<vela::data::Reference>(first["next"]).set(heldTarget, true);
+    const kaId heldId = vela::data::oidFor(heldTarget);
+    {
+        vela::data::Reference next = Access::get<vela::data::Reference>(first["next"]);
+        require(next.isValid(), "the reference resolves before the deletion");
+        Object again = vela::data::objectFor(heldId, false);
+        again.deleteObject();
+        require(!next.isValid(), "the reference held across the deletion resolves to nothing");
+    }
+    require(!Access::get<vela::data::Reference>(first["next"]).isValid(), "read again, it resolves to nothing");
+    require(!vela::data::objectFor(heldId, false), "its kaId finds nothing");
+    require(object_test::raised([&] { Access::get<int>(heldTarget["n"]); }) == "32: Object has been deleted.",
+            "the handle still held sees the deletion");
+
+    Object second = vela::data::createPersistentObject(stored);
+    write(second["n"], 3);
+    {
+        Object target = vela::data::createPersistentObject(stored);
+        write(target["n"], 4);
+        Access::get<vela::data::Reference>(second["next"]).set(target, true);
+    }
+    vela::data::objectFor(vela::data::oidFor(Access::get<vela::data::Reference>(second["next"])), false).deleteObject();
+    require(!Access::get<vela::data::Reference>(second["next"]).isValid(), "a target no longer held, deleted");
+}
+
+void referencesToDeletedObjectsStillFindNothing() {
+    vela::data::Sequence scan = vela::data::createScanSequence(0, "refs.Chain");
+    std::vector<int> seen;
+    while (scan.next()) {
+        Object object = Access::get<Object>(scan.current());
+        seen.push_back(Access::get<int>(object["n"]));
+        require(!Access::get<vela::data::Reference>(object["next"]).isValid(), "no reference resolves");
+    }
+    require(seen == (std::vector<int>{1, 3}), "the deleted objects are gone");
+}
+
+TEST(StoredReferences, AReferenceToADeletedObjectResolvesToNothing) {
+    const TestStoreFile file("deletedReference");
+    EXPECT_IN_FRESH_PROCESS(referencesToDeletedObjectsFindNothing());
+    EXPECT_IN_FRESH_PROCESS(referencesToDeletedObjectsStillFindNothing());
+}
+
+// An error inside a group leaves the group usable and loses nothing of it;
+// an inner group left by an error rolls back only its own changes.
+void errorsInsideGroups() {
+    Class kept = activatePersistent(vela::data::ClassBuilder("groups.Kept")
+                                        .addAttribute("n", object_test::int32())
+                                        .addAttribute("next", object_test::referenceTo("groups.Kept"))
+                                        .build());
+    Class unstorable = activatePersistent(vela::data::ClassBuilder("groups.Unstorable")
+                                              .addAttribute("grid", object_test::list(object_test::list(object_test::int32())))
+                                              .build());
+    Object inMemory = vela::data::createPersistentObject(object_test::activateClass("groups.Memory", {}));
+    vela::data_store::ChangeGroup outer;
+    Object first = vela::data::createPersistentObject(kept);
+    write(first["n"], 1);
+    require(object_test::raised([&] { vela::data::createPersistentObject(unstorable); }) != "no error",
+            "an unstorable object is refused");
+    require(object_test::raised([&] { Access::get<vela::data::Reference>(first["next"]).set(inMemory, true); }) !=
+                "no error",
+            "a reference to a memory object is refused");
+    try {
+        vela::data_store::ChangeGroup inner;
+        Object doomed = vela::data::createPersistentObject(kept);
+        write(doomed["n"], 2);
+        write(first["n"], 10);
+        vela::data::createPersistentObject(unstorable);
+        inner.commit();
+    } catch (const vela::error::Exception&) {
+    }
+    Object last = vela::data::createPersistentObject(kept);
+    write(last["n"], 3);
+    Access::get<vela::data::Reference>(last["next"]).set(first, true);
+    outer.commit();
+}
+
+void whatTheGroupsKept() {
+    vela::data::Sequence scan = vela::data::createScanSequence(0, "groups.Kept");
+    std::vector<int> seen;
+    while (scan.next()) seen.push_back(Access::get<int>(Access::get<Object>(scan.current())["n"]));
+    // The inner group's change of the first object went with it.
+    require(seen == (std::vector<int>{1, 3}), "the outer group's objects as it left them, not the inner one's");
+}
+
+TEST(StoredReferences, ErrorsInsideGroupsLeaveTheGroupUsable) {
+    const TestStoreFile file("groupErrors");
+    EXPECT_IN_FRESH_PROCESS(errorsInsideGroups());
+    EXPECT_IN_FRESH_PROCESS(whatTheGroupsKept());
 }
 
 }  // namespace
