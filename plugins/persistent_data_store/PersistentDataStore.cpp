@@ -160,16 +160,22 @@ boost::intrusive_ptr<data_adaptor::Object> PersistentDataStore::find(const kaId&
 }
 
 std::vector<boost::intrusive_ptr<data_adaptor::Object>> PersistentDataStore::findAll(
-    const std::vector<kaId>& ids, const std::vector<unsigned>& classNumbers) const {
+    const std::vector<kaId>& ids, const std::vector<unsigned>& classNumbers,
+    std::vector<std::exception_ptr>& failures) const {
     auto held = database_.lock();
     sqlite::Connection& connection = database_.connection();
     // The tables are laid out first: completing one writes, and a write
     // must not start inside the read below.
+    failures.assign(ids.size(), nullptr);
     unsigned laidOut = 0;
-    for (unsigned classNumber : classNumbers)
-        if (classNumber != laidOut) {
-            database_.tableFor(classNumbered(classNumber));
-            laidOut = classNumber;
+    for (std::size_t i = 0; i < classNumbers.size(); ++i)
+        if (classNumbers[i] != laidOut) {
+            try {
+                database_.tableFor(classNumbered(classNumbers[i]));
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+            laidOut = classNumbers[i];
         }
     // One read transaction for them all, not one per row: each costs the
     // file's locks taken and given back. Inside a change group the group's
@@ -193,7 +199,15 @@ std::vector<boost::intrusive_ptr<data_adaptor::Object>> PersistentDataStore::fin
     } oneRead(connection);
     std::vector<boost::intrusive_ptr<data_adaptor::Object>> found;
     found.reserve(ids.size());
-    for (std::size_t i = 0; i < ids.size(); ++i) found.push_back(find(ids[i], classNumbers[i]));
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        found.emplace_back();
+        if (failures[i] != nullptr) continue;
+        try {
+            found.back() = find(ids[i], classNumbers[i]);
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    }
     return found;
 }
 

@@ -47,6 +47,7 @@ const PersistentDataStore& ScanSequence::store() const {
 bool ScanSequence::refill() {
     objects_.clear();
     batch_.clear();
+    failures_.clear();
     position_ = -1;
     if (phase_ == 0) {
         // Read on first need, so that making a scan opens no file.
@@ -56,8 +57,14 @@ bool ScanSequence::refill() {
         }
         objects_ = store().storedIdentifiers(className_, lastStored_, storedLimit_, BatchSize, classNumbers_);
         if (!objects_.empty()) {
+            try {
+                batch_ = store().findAll(objects_, classNumbers_, failures_);
+            } catch (...) {
+                // Not read: the next call reads this batch again.
+                objects_.clear();
+                throw;
+            }
             lastStored_ = objects_.back();
-            batch_ = store().findAll(objects_, classNumbers_);
             return true;
         }
         phase_ = 1;
@@ -79,7 +86,11 @@ bool ScanSequence::next() {
             // is the current one; one in memory only is looked up again by
             // current(), as it may go meanwhile.
             held_.reset();
-            if (phase_ == 0) held_ = std::move(batch_[static_cast<std::size_t>(position_)]);
+            if (phase_ == 0) {
+                const auto at = static_cast<std::size_t>(position_);
+                if (failures_[at] != nullptr) std::rethrow_exception(failures_[at]);
+                held_ = std::move(batch_[at]);
+            }
             if (phase_ == 0 ? held_ != nullptr && !held_->isDeleted() : store().exists(id)) {
                 onElement_ = true;
                 return true;
@@ -106,6 +117,7 @@ void ScanSequence::current(data::Variable& out) const {
 void ScanSequence::reset() {
     held_.reset();
     batch_.clear();
+    failures_.clear();
     objects_.clear();
     position_ = -1;
     onElement_ = false;

@@ -11,6 +11,7 @@
 // passed over.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ private:
     // The batch's objects of the file, each let go of when the scan passes
     // it.
     std::vector<boost::intrusive_ptr<data_adaptor::Object>> batch_;
+    // What reading each of them reported, raised when the scan reaches it.
+    std::vector<std::exception_ptr> failures_;
 };
 
 }  // namespace persistent_data_store

@@ -3,6 +3,9 @@
 // only.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -258,6 +261,39 @@ TEST(StoredReferences, ErrorsInsideGroupsLeaveTheGroupUsable) {
     const TestStoreFile file("groupErrors");
     EXPECT_IN_FRESH_PROCESS(errorsInsideGroups());
     EXPECT_IN_FRESH_PROCESS(whatTheGroupsKept());
+}
+
+// A row whose value is of another form than its column's is reported when
+// a scan reaches its object, and the scan goes on past it.
+void makeThreeAndSpoilTheSecond(const std::string& path) {
+    Class scanned = activatePersistent(
+        vela::data::ClassBuilder("scan.Spoilt").addAttribute("n", object_test::int32()).build());
+    for (int n = 1; n <= 3; ++n) write(vela::data::createPersistentObject(scanned)["n"], n);
+    char number[16];
+    std::snprintf(number, sizeof number, "%08X", scanned.classNumber());
+    const std::string table = std::string("\"scan.Spoilt:") + number + "\"";
+    sqlite3* db = nullptr;
+    require(sqlite3_open(path.c_str(), &db) == SQLITE_OK, "the file opens");
+    const std::string spoil = "UPDATE " + table + " SET \"n#1\" = 'text' WHERE kaid = (SELECT kaid FROM " + table +
+                              " ORDER BY kaid LIMIT 1 OFFSET 1)";
+    require(sqlite3_exec(db, spoil.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK && sqlite3_changes(db) == 1,
+            spoil.c_str());
+    sqlite3_close(db);
+}
+
+void theScanReportsTheSpoiltRowAndGoesOn() {
+    vela::data::Sequence scan = vela::data::createScanSequence(0, "scan.Spoilt");
+    require(scan.next() && Access::get<int>(Access::get<Object>(scan.current())["n"]) == 1, "the first");
+    const std::string spoilt = object_test::raised([&] { scan.next(); });
+    require(spoilt.find("holds a value of another form in column \"n#1\"") != std::string::npos, spoilt.c_str());
+    require(scan.next() && Access::get<int>(Access::get<Object>(scan.current())["n"]) == 3, "the third");
+    require(!scan.next(), "no more");
+}
+
+TEST(StoredRows, ASpoiltRowIsReportedWhenTheScanReachesItAndTheScanGoesOn) {
+    const TestStoreFile file("spoiltRow");
+    EXPECT_IN_FRESH_PROCESS(makeThreeAndSpoilTheSecond(file.path()));
+    EXPECT_IN_FRESH_PROCESS(theScanReportsTheSpoiltRowAndGoesOn());
 }
 
 }  // namespace
