@@ -157,7 +157,7 @@ TEST(PersistentObjectTable, ALookUpLeavesTheCountOfAnObjectNotYetHeldAlone) {
 TEST(PersistentObjectTable, TheWalkOverLiveObjectsLeavesTheCountOfAnObjectNotYetHeldAlone) {
     PersistentObjectTable table;
     RetiringStore store(table);
-    constexpr int Rounds = 500000;  // fails about every other run without the mend
+    constexpr int Rounds = 500000;  // enough to fail nearly every run without the mend
     std::atomic<bool> present{false};
     std::atomic<bool> done{false};
     std::thread walker([&] {
