@@ -3,15 +3,23 @@
 // e-mail, age, score, flag, birth date, balance, a list of two tags, an
 // embedded address) made in one change group and committed, then every
 // object read back through a scan with all ten values (the process holds
-// none of them, so each is read from the file); and the same rows inserted
+// none of them, so each is read from the file), in this process and in a
+// new one (this program started again to run only the scan, timed from its
+// start to its end, plug-ins loaded and the file opened included); and the
+// same rows inserted
 // in one transaction and selected with prepared statements of the SQLite C
 // interface. Both files live in the temporary folder, in WAL mode with full
 // synchronisation. Run with the plug-ins next to the library (the build
 // puts them there); KADATA_STORE is set here.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,11 +75,19 @@ Specification standard() {
     return Specification(SpecificationForBase<T>::get());
 }
 
+// Set in the program started again to read the file its starter made.
+bool isReader() { return std::getenv("KADATA_BENCH_READER") != nullptr; }
+
 const Class& person() {
     static const Class theClass = [] {
+        vela::schema_provider::SchemaProvider* provider = nullptr;
+        if (isReader()) {
+            // The starter's file (KADATA_STORE) and its classes.
+            provider = vela::schema_provider::SchemaProvider::defaultPersistentProvider();
+            return provider->lookupClass("bench.Person", false);
+        }
         ::setenv("KADATA_STORE", benchFile("store").c_str(), 1);
-        vela::schema_provider::SchemaProvider* provider =
-            vela::schema_provider::SchemaProvider::defaultPersistentProvider();
+        provider = vela::schema_provider::SchemaProvider::defaultPersistentProvider();
         Class address = ClassBuilder("bench.Address")
                             .addAttribute("street", standard<Utf8String>())
                             .addAttribute("city", standard<Utf8String>())
@@ -171,6 +187,36 @@ void BM_StoreReadPersonsByScan(benchmark::State& state) {
     state.SetItemsProcessed(seen);
 }
 BENCHMARK(BM_StoreReadPersonsByScan)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The scan above in a new process on this one's file.
+void BM_StoreReadPersonsByScanInANewProcess(benchmark::State& state) {
+    if (isReader()) {
+        state.SkipWithError("the reader runs only the scan");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    person();
+    static char program[] = "/proc/self/exe";
+    static char filter[] = "--benchmark_filter=^BM_StoreReadPersonsByScan/";
+    char* arguments[] = {program, filter, nullptr};
+    ::setenv("KADATA_BENCH_READER", "1", 1);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        pid_t reader = 0;
+        int status = -1;
+        if (posix_spawn(&reader, program, &actions, nullptr, arguments, environ) == 0) ::waitpid(reader, &status, 0);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the reader failed");
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    ::unsetenv("KADATA_BENCH_READER");
+    state.SetItemsProcessed(state.iterations() * Count);
+}
+BENCHMARK(BM_StoreReadPersonsByScanInANewProcess)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 // ---- Plain SQLite ---------------------------------------------------------------
 

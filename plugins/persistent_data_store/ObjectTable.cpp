@@ -1,5 +1,7 @@
 #include "ObjectTable.h"
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <map>
 
@@ -77,6 +79,8 @@ ObjectTable::ObjectTable(sqlite::Connection& connection, const data::Class& obje
     char number[16];
     std::snprintf(number, sizeof number, "%08X", classNumber_);
     name_ = std::string(objectClass.name()) + ":" + number;
+    // SQLite keeps names beginning with "sqlite_" (in any case) to itself.
+    if (sqlite3_strnicmp(name_.c_str(), "sqlite_", 7) == 0) name_ = "kadata." + name_;
     const unsigned count = objectClass.numberOfAttributes();
     for (unsigned position = 0; position < count; ++position) {
         data::Attribute attribute = objectClass.attribute(position);

@@ -1,6 +1,8 @@
 // The table that keeps the objects of one class of the persistent schema.
 //
-// One table per class, named "<class name>:<class number in hex>", with the
+// One table per class, named "<class name>:<class number in hex>" (with
+// "kadata." before it for a name beginning with "sqlite_", which SQLite
+// keeps to itself), with the
 // column kaid (the object's identifier, also in the table objects) and one
 // column per attribute, named "<attribute name>#<attribute id>", so that the
 // table reads plainly in the sqlite3 shell and a renamed attribute keeps its

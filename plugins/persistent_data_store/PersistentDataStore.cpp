@@ -119,6 +119,20 @@ data_adaptor::Object* PersistentDataStore::createObject(data::Class objectClass,
     boost::intrusive_ptr<PersistentObject> made(
         new PersistentObject(objectClass.objectSpecification(), this, &table));
     sqlite::Connection& connection = database_.connection();
+    if (database_.groupOnThisThread()) {
+        // Inside this thread's change group the row is written once, with
+        // the values it has by then: only its identifier is taken now.
+        sqlite::Use entry(connection, "INSERT INTO objects(class_number, class_name) VALUES(?1, ?2)");
+        entry->bind(1, static_cast<std::int64_t>(objectClass.classNumber()))
+            .bind(2, std::string(objectClass.name()))
+            .run();
+        const kaId id = kaId::fromValue(static_cast<unsigned long long>(connection.lastInsertRowId()));
+        if (id.isNull() || id.value() >= FirstMemoryNumber)
+            connection.failWith("its object identifiers are used up");
+        made->setId(id);
+        made->setRowPending();
+        return handOut(objects_.adopt(made.get(), id, objectClass.name()));
+    }
     sqlite::Transaction transaction(connection);
     {
         sqlite::Use entry(connection, "INSERT INTO objects(class_number, class_name) VALUES(?1, ?2)");
@@ -143,6 +157,58 @@ boost::intrusive_ptr<data_adaptor::Object> PersistentDataStore::find(const kaId&
     boost::intrusive_ptr<data_adaptor::Object> live = objects_.find(id);
     if (live != nullptr || id.isNull() || id.value() >= FirstMemoryNumber) return live;
     return read(id, classNumber);
+}
+
+std::vector<boost::intrusive_ptr<data_adaptor::Object>> PersistentDataStore::findAll(
+    const std::vector<kaId>& ids, const std::vector<unsigned>& classNumbers,
+    std::vector<std::exception_ptr>& failures) const {
+    auto held = database_.lock();
+    sqlite::Connection& connection = database_.connection();
+    // The tables are laid out first: completing one writes, and a write
+    // must not start inside the read below.
+    failures.assign(ids.size(), nullptr);
+    unsigned laidOut = 0;
+    for (std::size_t i = 0; i < classNumbers.size(); ++i)
+        if (classNumbers[i] != laidOut) {
+            try {
+                database_.tableFor(classNumbered(classNumbers[i]));
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+            laidOut = classNumbers[i];
+        }
+    // One read transaction for them all, not one per row: each costs the
+    // file's locks taken and given back. Inside a change group the group's
+    // transaction serves.
+    struct OneRead {
+        explicit OneRead(sqlite::Connection& connection)
+            : connection(connection), open(!connection.inTransaction()) {
+            if (open) connection.execute("BEGIN");
+        }
+        ~OneRead() {
+            if (!open || !connection.inTransaction()) return;
+            try {
+                connection.execute("COMMIT");
+            } catch (...) {
+                // Nothing was written: SQLite ends the read when the
+                // connection closes anyway.
+            }
+        }
+        sqlite::Connection& connection;
+        bool open;
+    } oneRead(connection);
+    std::vector<boost::intrusive_ptr<data_adaptor::Object>> found;
+    found.reserve(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        found.emplace_back();
+        if (failures[i] != nullptr) continue;
+        try {
+            found.back() = find(ids[i], classNumbers[i]);
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    }
+    return found;
 }
 
 data::Class PersistentDataStore::classNumbered(unsigned classNumber) const {
@@ -243,6 +309,15 @@ bool PersistentDataStore::supportsChangeGroups() const { return true; }
 
 void PersistentDataStore::beginChangeGroup() const {
     letGo();
+    if (database_.groupOnThisThread()) {
+        // The rows of the enclosing group's new objects go in first, so that
+        // rolling the inner group back leaves them there.
+        auto held = database_.lock();
+        for (const auto& live : objects_.liveObjects()) {
+            auto* object = dynamic_cast<PersistentObject*>(live.get());
+            if (object != nullptr && object->isRowPending()) object->saveUnsaved();
+        }
+    }
     database_.beginGroup();
 }
 

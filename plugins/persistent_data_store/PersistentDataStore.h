@@ -38,6 +38,7 @@
 #pragma once
 
 #include <map>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,13 @@ public:
     // `classNumber`, when not 0, is the class the file gives the object
     // (read with its identifier), which saves asking the file again.
     boost::intrusive_ptr<data_adaptor::Object> find(const kaId& id, unsigned classNumber = 0) const;
+    // find() of each of `ids` (of the classes `classNumbers`, in the same
+    // order), in one read of the file: null for one that has gone. What
+    // reading one of them reports goes to its place in `failures` (null
+    // for the others), to be raised when its turn comes.
+    std::vector<boost::intrusive_ptr<data_adaptor::Object>> findAll(
+        const std::vector<kaId>& ids, const std::vector<unsigned>& classNumbers,
+        std::vector<std::exception_ptr>& failures) const;
     // The kaids in the file of the objects of class `className` after
     // `after` up to `last`, in order, at most `count` of them.
     // Their class numbers go to `classNumbers`, in the same order.

@@ -362,8 +362,8 @@ bool PersistentObject::detachedBytes(unsigned int position, std::string& out) co
 namespace {
 
 // What the file holds of a detached value, to tell whether it changed.
-std::size_t fingerprint(bool present, const std::string& bytes) {
-    return present ? std::hash<std::string>()(bytes) * 2 + 1 : 0;
+std::size_t fingerprint(bool present, std::string_view bytes) {
+    return present ? std::hash<std::string_view>()(bytes) * 2 + 1 : 0;
 }
 
 }  // namespace
@@ -491,7 +491,15 @@ void PersistentObject::readValue(const sqlite::Statement& statement, int column,
                 return;
             }
             if (type != SqliteInteger) wrongForm();
-            referenceAt(position)->restore(kaId::fromValue(static_cast<unsigned long long>(statement.integer(column))));
+            {
+                // A number of an object in memory only (written before such
+                // references were refused) names nothing of the file: it
+                // must not find whatever memory object has it now.
+                const auto target = static_cast<unsigned long long>(statement.integer(column));
+                referenceAt(position)->restore(target >= PersistentDataStore::FirstMemoryNumber
+                                                   ? kaId()
+                                                   : kaId::fromValue(target));
+            }
             return;
         case Kind::Encoded: {
             if (type != SqliteBlob) wrongForm();
@@ -536,9 +544,10 @@ void PersistentObject::readRow(const sqlite::Statement& select) {
         readValue(select, static_cast<int>(position), position);
         if (isDetached(position) && !select.isNull(static_cast<int>(position))) {
             const auto* bytes = static_cast<const char*>(select.blob(static_cast<int>(position)));
+            // Hashed where SQLite holds it, without a copy.
             saved_[position] = fingerprint(
-                true, std::string(bytes != nullptr ? bytes : "",
-                                  static_cast<std::size_t>(select.bytes(static_cast<int>(position)))));
+                true, std::string_view(bytes != nullptr ? bytes : "",
+                                       static_cast<std::size_t>(select.bytes(static_cast<int>(position)))));
         }
     }
     dirty_ = false;
@@ -560,7 +569,7 @@ void PersistentObject::saveValue(unsigned int position) {
 
 bool PersistentObject::needsSaving() const {
     if (table_ == nullptr || deleted_) return false;
-    if (dirty_) return true;
+    if (dirty_ || rowPending_) return true;
     for (unsigned int position = 0; position < slots_.size(); ++position)
         if (isDetached(position)) return true;
     return false;
@@ -570,6 +579,14 @@ void PersistentObject::saveUnsaved() {
     if (!needsSaving()) return;
     auto held = store_->database().lock();
     sqlite::Connection& connection = store_->database().connection();
+    if (rowPending_) {
+        sqlite::Use insert(connection, table_->insertSql().c_str());
+        bindRow(*insert);
+        insert->run();
+        rowPending_ = false;
+        dirty_ = false;
+        return;
+    }
     if (dirty_) {
         sqlite::Use update(connection, table_->updateSql().c_str());
         bindRow(*update);

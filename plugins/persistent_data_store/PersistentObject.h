@@ -137,6 +137,11 @@ public:
     // that differ from what the row holds.
     void saveUnsaved();
     bool needsSaving() const;
+    // The object was made inside a change group of this thread and its row
+    // is not in the file yet: saveUnsaved() inserts it (when the object is
+    // let go of, the group commits, or another group opens inside it).
+    void setRowPending() { rowPending_ = true; }
+    bool isRowPending() const { return rowPending_; }
     // The row has gone (a rolled-back creation): the object is deleted.
     void markGone() { deleted_ = true; }
     // A reference held by this object changed.
@@ -196,6 +201,7 @@ private:
     alignas(16) unsigned char before_[16];
     // Whether writes inside a change group wait to be written.
     bool dirty_ = false;
+    bool rowPending_ = false;
     // A fingerprint of each detached value as the row holds it.
     std::vector<std::size_t> saved_;
     PersistentObject* owner_;

@@ -47,8 +47,8 @@ public:
         auto entry = entries_.find(id);
         if (entry != entries_.end()) {
             data_adaptor::Object* present = entry->second.object;
-            if (present->addRef() != 1) return boost::intrusive_ptr<data_adaptor::Object>(present, false);
-            present->removeRef(true);
+            // As in find(): the count of an unreferenced object is left alone.
+            if (present->addRefUnlessUnreferenced()) return boost::intrusive_ptr<data_adaptor::Object>(present, false);
             // The one entered is dying: it leaves the entry to this one.
             identifiers_.erase(present);
             entries_.erase(entry);
@@ -64,10 +64,8 @@ public:
         std::vector<boost::intrusive_ptr<data_adaptor::Object>> found;
         for (const auto& entry : entries_) {
             data_adaptor::Object* object = entry.second.object;
-            if (object->addRef() == 1) {
-                object->removeRef(true);
-                continue;
-            }
+            // As in find(): the count of an unreferenced object is left alone.
+            if (!object->addRefUnlessUnreferenced()) continue;
             found.emplace_back(object, false);
         }
         return found;

@@ -82,6 +82,18 @@ void PersistentReference::saved(unsigned int previousStoreId, const kaId& previo
     auto* owner = dynamic_cast<PersistentObject*>(owner_);
     if (owner == nullptr) return;
     try {
+        // An object kept in memory only is gone when the process ends, and
+        // its number may be another such object's in the next process: an
+        // object of the file (or embedded in one) cannot refer to it.
+        const PersistentObject* root = owner;
+        while (root->isEmbedded() && root->owner() != nullptr) {
+            const auto* up = dynamic_cast<const PersistentObject*>(root->owner());
+            if (up == nullptr) break;
+            root = up;
+        }
+        if (root->table() != nullptr && storedTarget().value() >= PersistentDataStore::FirstMemoryNumber)
+            data::report(data::DataError::InvalidArgument, "setValue",
+                         "an object of the store file cannot refer to an object kept in memory only");
         owner->referenceChanged(this);
     } catch (...) {
         dataStoreId_ = previousStoreId;

@@ -46,6 +46,8 @@ const PersistentDataStore& ScanSequence::store() const {
 
 bool ScanSequence::refill() {
     objects_.clear();
+    batch_.clear();
+    failures_.clear();
     position_ = -1;
     if (phase_ == 0) {
         // Read on first need, so that making a scan opens no file.
@@ -55,6 +57,13 @@ bool ScanSequence::refill() {
         }
         objects_ = store().storedIdentifiers(className_, lastStored_, storedLimit_, BatchSize, classNumbers_);
         if (!objects_.empty()) {
+            try {
+                batch_ = store().findAll(objects_, classNumbers_, failures_);
+            } catch (...) {
+                // Not read: the next call reads this batch again.
+                objects_.clear();
+                throw;
+            }
             lastStored_ = objects_.back();
             return true;
         }
@@ -73,12 +82,16 @@ bool ScanSequence::next() {
         while (position_ + 1 < static_cast<int>(objects_.size())) {
             ++position_;
             const kaId id = objects_[static_cast<std::size_t>(position_)];
-            // An object of the file is read here, once, and held while it is
-            // the current one; one in memory only is looked up again by
+            // An object of the file is read with its batch and held while it
+            // is the current one; one in memory only is looked up again by
             // current(), as it may go meanwhile.
             held_.reset();
-            if (phase_ == 0) held_ = store().find(id, classNumbers_[static_cast<std::size_t>(position_)]);
-            if (phase_ == 0 ? held_ != nullptr : store().exists(id)) {
+            if (phase_ == 0) {
+                const auto at = static_cast<std::size_t>(position_);
+                if (failures_[at] != nullptr) std::rethrow_exception(failures_[at]);
+                held_ = std::move(batch_[at]);
+            }
+            if (phase_ == 0 ? held_ != nullptr && !held_->isDeleted() : store().exists(id)) {
                 onElement_ = true;
                 return true;
             }
@@ -103,6 +116,8 @@ void ScanSequence::current(data::Variable& out) const {
 
 void ScanSequence::reset() {
     held_.reset();
+    batch_.clear();
+    failures_.clear();
     objects_.clear();
     position_ = -1;
     onElement_ = false;

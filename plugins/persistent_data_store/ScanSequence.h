@@ -2,15 +2,16 @@
 //
 // It yields, in the order they were made, the objects of the class of that
 // name (not those of its subclasses) that the store holds, each as an Object
-// value: first those in the store file, whose identifiers it reads a batch
-// at a time (so a scan holds a batch of identifiers and the current object,
-// never the whole class), then those in memory only, as held when the scan
-// reaches them. The objects walked are those made before the scan was made
-// or reset (later ones are seen after a reset). An object is read from the
-// file only when current() hands it out; one deleted since its identifier
-// was read is passed over.
+// value: first those in the store file, which it reads a batch at a time
+// (so a scan holds a batch of objects, never the whole class; reading a
+// batch at once saves the file's locks taken and given back for each row),
+// then those in memory only, as held when the scan reaches them. The
+// objects walked are those made before the scan was made or reset (later
+// ones are seen after a reset). One deleted since its batch was read is
+// passed over.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,11 @@ private:
     bool limitsTaken_;
     // The current object while it is one of the file's.
     boost::intrusive_ptr<data_adaptor::Object> held_;
+    // The batch's objects of the file, each let go of when the scan passes
+    // it.
+    std::vector<boost::intrusive_ptr<data_adaptor::Object>> batch_;
+    // What reading each of them reported, raised when the scan reaches it.
+    std::vector<std::exception_ptr> failures_;
 };
 
 }  // namespace persistent_data_store

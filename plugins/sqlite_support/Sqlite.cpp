@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <string_view>
 
 #include "vela/data/DataError.h"
 
@@ -48,7 +49,7 @@ Connection::~Connection() {
 }
 
 Statement& Connection::prepared(const char* sql) {
-    auto found = statements_.find(sql);
+    auto found = statements_.find(std::string_view(sql));
     if (found == statements_.end()) found = statements_.emplace(sql, std::make_unique<Statement>(*this, sql)).first;
     return *found->second;
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,7 +64,8 @@ public:
 private:
     std::string path_;
     sqlite3* db_;
-    std::map<std::string, std::unique_ptr<Statement>> statements_;
+    // Found by the text without making a string of it (std::less<>).
+    std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
 };
 
 class Statement {

@@ -152,4 +152,31 @@ TEST(PersistentObjectTable, ALookUpLeavesTheCountOfAnObjectNotYetHeldAlone) {
     EXPECT_EQ(table.size(), 0u);
 }
 
+// The same for the walk over every live object (a flush or a rollback on
+// another thread): it too must leave an unreferenced object's count alone.
+TEST(PersistentObjectTable, TheWalkOverLiveObjectsLeavesTheCountOfAnObjectNotYetHeldAlone) {
+    PersistentObjectTable table;
+    RetiringStore store(table);
+    constexpr int Rounds = 500000;  // enough to fail nearly every run without the mend
+    std::atomic<bool> present{false};
+    std::atomic<bool> done{false};
+    std::thread walker([&] {
+        while (!done.load(std::memory_order_relaxed))
+            if (present.load()) table.liveObjects();
+    });
+    for (int round = 0; round < Rounds; ++round) {
+        auto* object = new FakeObject(&store);
+        const kaId id = table.add(object, "a.B");
+        present = true;
+        for (int wait = round % 64; wait > 0; --wait) present.load();
+        { const Held holder(object); }
+        present = false;
+        while (table.find(id) != nullptr) std::this_thread::yield();
+    }
+    done = true;
+    walker.join();
+    EXPECT_EQ(store.destroyed.load(), Rounds);
+    EXPECT_EQ(table.size(), 0u);
+}
+
 }  // namespace

@@ -90,12 +90,17 @@ void groupsInOneProcess() {
     }
     {
         ChangeGroup outer;
-        make(g, 6);
+        // Held across the inner group: its roll-back leaves the outer
+        // group's object as it is.
+        Object six = make(g, 6);
         {
             ChangeGroup inner;
             make(g, 7);
             inner.rollback();
         }
+        require(Access::get<int>(six["n"]) == 6 &&
+                    std::string(Access::get<vela::data::Utf8String>(six["name"]).get()) == "object 6",
+                "the outer group's object is kept");
         {
             ChangeGroup inner;
             make(g, 8);
