@@ -1,6 +1,8 @@
 // Text archives of Variables: writing and reading back a list of 32-bit
 // integers at 10^2, 10^3 and 10^4 elements in the compact layout, and a
-// specification record on its own.
+// specification record on its own; reading a list of objects whose every
+// class is a class object of its own in the archive (as a hostile archive
+// may write them).
 //
 // Each benchmark reports elements per second; the cost of one element
 // should stay flat across the sizes (the reader trusts a count only as far
@@ -22,6 +24,9 @@
 #include "vela/data/serialization/SerializeVariable.h"
 #include "vela/data/serialization/SpecificationRecord.h"
 #include "vela/data_store/CollectionFactory.h"
+#include "vela/schema_provider/Class.h"
+#include "vela/schema_provider/ClassBuilder.h"
+#include "vela/schema_provider/SchemaProvider.h"
 
 using namespace vela::data;
 using Access = details::ValueAccess;
@@ -83,5 +88,28 @@ void BM_SpecificationRecordRoundTrip(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SpecificationRecordRoundTrip);
+
+// Every element names its class through a new class object, so the reader
+// owns one class handle per element; the cost of one element must stay flat.
+void BM_DeserializeObjectsWithClassObjectsOfTheirOwn(benchmark::State& state) {
+    static const Class theClass = [] {
+        ClassBuilder builder("archiveBench.Element");
+        builder.addAttribute("a", SpecificationForBase<int>::get());
+        Class built = builder.build();
+        vela::schema_provider::SchemaProvider::transientProvider()->activateClass(built);
+        return built;
+    }();
+    const std::string number = std::to_string(theClass.classNumber());
+    std::string text = "16384 16384 0 0 1 0 0  8192 0 0 1 " + number + " " + std::to_string(state.range(0));
+    for (long k = 0; k < state.range(0); ++k) text += " 8192 1 0 " + std::to_string(k) + " " + number + " 4 1 4 1";
+    for (auto _ : state) {
+        std::stringstream stream(text);
+        Variable back;
+        DeserializeVariable(stream, back, false, 0);
+        benchmark::DoNotOptimize(back);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DeserializeObjectsWithClassObjectsOfTheirOwn)->Arg(1000)->Arg(10000)->Arg(40000);
 
 }  // namespace

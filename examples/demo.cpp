@@ -196,6 +196,34 @@ void showJsonAndNq() {
     std::cout << '\n';
 }
 
+void showPersistentObjects() {
+    std::cout << "The persistent store\n";
+    // A class of the persistent provider is kept in the store's file, so a
+    // later run finds it, and the objects of it, again.
+    Class visit = lookupClass("demo.Visit", false, vela::schema_provider::SchemaProvider::defaultPersistentProvider());
+    if (!visit) {
+        visit = ClassBuilder("demo.Visit")
+                    .addAttribute("number", specificationOf<int>())
+                    .addAttribute("note", specificationOf<Utf8String>())
+                    .build();
+        vela::schema_provider::SchemaProvider::defaultPersistentProvider()->activateClass(visit);
+    }
+    int earlier = 0;
+    Sequence kept = createScanSequence(0, "demo.Visit");
+    for (Variable each : kept) {
+        Object visitObject = get<Object>(each);
+        std::cout << "  found from an earlier run: visit " << visitObject.get<int>("number") << ", \""
+                  << visitObject.get<std::string>("note") << "\"\n";
+        ++earlier;
+    }
+    vela::data_store::ChangeGroup group;  // one transaction for the new object and its values
+    Object now = createPersistentObject(visit);
+    now.set("number", earlier + 1);
+    now.set("note", earlier == 0 ? "the first run" : "a later run");
+    group.commit();
+    std::cout << "  kept visit " << earlier + 1 << " for the next run (" << (earlier == 0 ? "run the demo again to see it" : "and the earlier ones are still there") << ")\n";
+}
+
 void showGuidsAndErrors() {
     std::cout << "GUIDs\n";
     std::cout << "  nil:    " << Guid().toString() << '\n';
@@ -221,6 +249,7 @@ int main() {
         showObjectsAndCollections();
         showEdgesAndWalks();
         showJsonAndNq();
+        showPersistentObjects();
         showGuidsAndErrors();
     } catch (const vela::error::Exception& e) {
         std::cerr << "demo failed: " << e.what() << '\n';

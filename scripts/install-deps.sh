@@ -7,11 +7,14 @@ packages=(g++ cmake make pkg-config python3
           libboost-dev libboost-serialization-dev libboost-thread-dev
           libhowardhinnant-date-dev libgtest-dev libgmock-dev libbenchmark-dev
           libicu-dev libprotobuf-dev nlohmann-json3-dev  # these three: benchmarks only
-          clang libclang-rt-14-dev)  # the fuzz targets
+          clang libclang-rt-14-dev  # the fuzz targets
+          libsqlite3-dev)  # the store plug-ins
 # RapidJSON is a peer of the serialization benchmark only; nlohmann's json
 # above also serves the serialization tests and a fuzz target, which read
 # back their JSON.
 packages+=(rapidjson-dev)
+# The JSON reader's parser, linked into the library.
+packages+=(libsimdjson-dev)
 
 missing=()
 for package in "${packages[@]}"; do

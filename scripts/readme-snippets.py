@@ -3,10 +3,11 @@
 
 Every fenced block whose info string is `cpp` is a snippet. A snippet that
 defines `main` is a translation unit as it stands; any other is put into the
-body of a `main` after `#include "vela/kaData125.h"`, `<iostream>` and
-`using namespace vela::data;`. A `#line` directive points the compiler's
-messages at the README's own lines, so a snippet that drifts from the library
-fails the build where the README says it.
+body of a `main` after `#include "vela/kaData125.h"`, `<iostream>`,
+`<sstream>`, `<string>` and `using namespace vela::data;`. A `#line`
+directive points the compiler's messages at the README's own lines, so a
+snippet that drifts from the library fails the build where the README says
+it.
 
     readme-snippets.py README.md OUT_DIR          write OUT_DIR/readme_snippet_NN.cpp
     readme-snippets.py README.md OUT_DIR --check  exit 1 unless OUT_DIR holds exactly
@@ -24,6 +25,8 @@ FENCE = re.compile(r"^(\s*)```(.*)$")
 
 PROLOGUE = """\
 #include <iostream>
+#include <sstream>
+#include <string>
 
 #include "vela/kaData125.h"
 

@@ -98,6 +98,7 @@
 #include "vela/data/serialization/Encoder.h"
 #include "vela/data/serialization/FormattingOptions.h"
 #include "vela/data/serialization/JsonEncoder.h"
+#include "vela/data/serialization/JsonReader.h"
 #include "vela/data/serialization/JsonSerializer.h"
 #include "vela/data/serialization/NqEncoder.h"
 #include "vela/data/serialization/NqSerializer.h"
@@ -139,6 +140,7 @@
 
 // Data stores and the factory functions.
 #include "vela/data_store/CollectionFactory.h"
+#include "vela/data_store/ChangeGroup.h"
 #include "vela/data_store/DataStoreAdaptor.h"
 #include "vela/data_store/EdgeFactory.h"
 #include "vela/data_store/Factory.h"

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "PersistentDataStore.h"
+#include "PersistentObject.h"
 #include "vela/data/LogicalType.h"
 #include "vela/data/Variable.h"
 #include "vela/data/events/ObjectEventBroadcaster.h"
@@ -59,6 +60,8 @@ PersistentCollection<Interface>::PersistentCollection(data::DataSpecification* s
 template <class Interface>
 template <class Change>
 auto PersistentCollection<Interface>::changing(Change&& change) -> decltype(change()) {
+    // Values read in from the store file are no changes.
+    if (this->dataStoreAdaptor() != nullptr && this->dataStoreAdaptor()->isTransient()) return change();
     data::ObjectEventBroadcaster::onAttributeValueChanging(this);
     try {
         if constexpr (std::is_void_v<decltype(change())>) {
@@ -74,6 +77,11 @@ auto PersistentCollection<Interface>::changing(Change&& change) -> decltype(chan
         data::ObjectEventBroadcaster::onAttributeValueChanged(this);
         throw;
     }
+}
+
+template <class Interface>
+void PersistentCollection<Interface>::closeObject(const data_adaptor::Attribute*, unsigned int) {
+    if (auto* object = dynamic_cast<PersistentObject*>(owner_)) object->valueChanged();
 }
 
 template <class Interface>

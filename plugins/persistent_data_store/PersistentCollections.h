@@ -58,6 +58,9 @@ public:
     data_adaptor::Sequence* elements() override { return inner_->elements(); }
 
 protected:
+    // A change of the contents: the owner writes it to the store file.
+    void closeObject(const data_adaptor::Attribute* attribute, unsigned int index) override;
+
     PersistentCollection(data::DataSpecification* spec, const PersistentDataStore* store, data_adaptor::Object* owner,
                          data_adaptor::Attribute* attribute, Interface* inner);
 

@@ -1,5 +1,9 @@
 #include "PersistentDataStore.h"
 
+#include <atomic>
+#include <exception>
+#include <thread>
+#include <iostream>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -17,6 +21,7 @@
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_adaptor/Reference.h"
 #include "vela/schema_provider/Class.h"
+#include "vela/schema_provider/SchemaProvider.h"
 
 namespace vela {
 namespace persistent_data_store {
@@ -63,9 +68,30 @@ data_adaptor::Object* handOut(boost::intrusive_ptr<data_adaptor::Object> found) 
 
 void letGo() { handedOut.reset(); }
 
+// The thread that fills an object in from the file, with the database
+// locked (so one at a time); none otherwise.
+std::atomic<std::thread::id> readingThread;
+
+class Reading {
+public:
+    Reading() : was_(readingThread.exchange(std::this_thread::get_id())) {}
+    ~Reading() { readingThread.store(was_); }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+private:
+    std::thread::id was_;
+};
+
+// The persistent schema's classes (schema number 1) are found again by the
+// next process; only their objects go into the file.
+bool isStoredClass(const data::Class& objectClass) { return (objectClass.classNumber() >> 28) == 1; }
+
+std::int64_t sqlId(const kaId& id) { return static_cast<std::int64_t>(id.value()); }
+
 }  // namespace
 
-PersistentDataStore::PersistentDataStore() = default;
+PersistentDataStore::PersistentDataStore() : objects_(FirstMemoryNumber) {}
 
 PersistentDataStore::~PersistentDataStore() = default;
 
@@ -80,10 +106,252 @@ data_adaptor::Object* PersistentDataStore::createObject(data::Class objectClass,
         data::report(data::DataError::InvalidArgument, "createObject", detail.c_str());
     }
     letGo();
-    boost::intrusive_ptr<PersistentObject> made(new PersistentObject(objectClass.objectSpecification(), this));
-    // Findable by identifier from here on.
-    made->setId(objects_.add(made.get(), objectClass.name()));
-    return handOut(std::move(made));
+    if (!isStoredClass(objectClass)) {
+        boost::intrusive_ptr<PersistentObject> made(new PersistentObject(objectClass.objectSpecification(), this));
+        // Findable by identifier from here on.
+        made->setId(objects_.add(made.get(), objectClass.name()));
+        return handOut(std::move(made));
+    }
+    auto held = database_.lock();
+    // Laid out first: an attribute the file cannot hold is refused before
+    // anything is written.
+    const ObjectTable& table = database_.tableFor(objectClass);
+    boost::intrusive_ptr<PersistentObject> made(
+        new PersistentObject(objectClass.objectSpecification(), this, &table));
+    sqlite::Connection& connection = database_.connection();
+    if (database_.groupOnThisThread()) {
+        // Inside this thread's change group the row is written once, with
+        // the values it has by then: only its identifier is taken now.
+        sqlite::Use entry(connection, "INSERT INTO objects(class_number, class_name) VALUES(?1, ?2)");
+        entry->bind(1, static_cast<std::int64_t>(objectClass.classNumber()))
+            .bind(2, std::string(objectClass.name()))
+            .run();
+        const kaId id = kaId::fromValue(static_cast<unsigned long long>(connection.lastInsertRowId()));
+        if (id.isNull() || id.value() >= FirstMemoryNumber)
+            connection.failWith("its object identifiers are used up");
+        made->setId(id);
+        made->setRowPending();
+        return handOut(objects_.adopt(made.get(), id, objectClass.name()));
+    }
+    sqlite::Transaction transaction(connection);
+    {
+        sqlite::Use entry(connection, "INSERT INTO objects(class_number, class_name) VALUES(?1, ?2)");
+        entry->bind(1, static_cast<std::int64_t>(objectClass.classNumber()))
+            .bind(2, std::string(objectClass.name()))
+            .run();
+    }
+    const kaId id = kaId::fromValue(static_cast<unsigned long long>(connection.lastInsertRowId()));
+    if (id.isNull() || id.value() >= FirstMemoryNumber)
+        connection.failWith("its object identifiers are used up");
+    made->setId(id);
+    {
+        sqlite::Use row(connection, table.insertSql().c_str());
+        made->bindRow(*row);
+        row->run();
+    }
+    transaction.commit();
+    return handOut(objects_.adopt(made.get(), id, objectClass.name()));
+}
+
+boost::intrusive_ptr<data_adaptor::Object> PersistentDataStore::find(const kaId& id, unsigned classNumber) const {
+    boost::intrusive_ptr<data_adaptor::Object> live = objects_.find(id);
+    if (live != nullptr || id.isNull() || id.value() >= FirstMemoryNumber) return live;
+    return read(id, classNumber);
+}
+
+std::vector<boost::intrusive_ptr<data_adaptor::Object>> PersistentDataStore::findAll(
+    const std::vector<kaId>& ids, const std::vector<unsigned>& classNumbers,
+    std::vector<std::exception_ptr>& failures) const {
+    auto held = database_.lock();
+    sqlite::Connection& connection = database_.connection();
+    // The tables are laid out first: completing one writes, and a write
+    // must not start inside the read below.
+    failures.assign(ids.size(), nullptr);
+    unsigned laidOut = 0;
+    for (std::size_t i = 0; i < classNumbers.size(); ++i)
+        if (classNumbers[i] != laidOut) {
+            try {
+                database_.tableFor(classNumbered(classNumbers[i]));
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+            laidOut = classNumbers[i];
+        }
+    // One read transaction for them all, not one per row: each costs the
+    // file's locks taken and given back. Inside a change group the group's
+    // transaction serves.
+    struct OneRead {
+        explicit OneRead(sqlite::Connection& connection)
+            : connection(connection), open(!connection.inTransaction()) {
+            if (open) connection.execute("BEGIN");
+        }
+        ~OneRead() {
+            if (!open || !connection.inTransaction()) return;
+            try {
+                connection.execute("COMMIT");
+            } catch (...) {
+                // Nothing was written: SQLite ends the read when the
+                // connection closes anyway.
+            }
+        }
+        sqlite::Connection& connection;
+        bool open;
+    } oneRead(connection);
+    std::vector<boost::intrusive_ptr<data_adaptor::Object>> found;
+    found.reserve(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        found.emplace_back();
+        if (failures[i] != nullptr) continue;
+        try {
+            found.back() = find(ids[i], classNumbers[i]);
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    }
+    return found;
+}
+
+data::Class PersistentDataStore::classNumbered(unsigned classNumber) const {
+    auto known = classes_.find(classNumber);
+    if (known != classes_.end()) return known->second;
+    schema_provider::SchemaProvider* provider = schema_provider::SchemaProvider::lookupProvider(classNumber);
+    const data::Class objectClass = provider != nullptr ? provider->lookupClass(classNumber) : data::Class();
+    if (!objectClass) data::report(data::DataError::ClassForClassNumberNotFound, static_cast<int>(classNumber));
+    classes_.emplace(classNumber, objectClass);
+    return objectClass;
+}
+
+boost::intrusive_ptr<data_adaptor::Object> PersistentDataStore::read(const kaId& id, unsigned classNumber) const {
+    auto held = database_.lock();
+    // Another thread may have read it meanwhile.
+    if (boost::intrusive_ptr<data_adaptor::Object> live = objects_.find(id)) return live;
+    sqlite::Connection& connection = database_.connection();
+    if (classNumber == 0) {
+        sqlite::Use entry(connection, "SELECT class_number FROM objects WHERE kaid = ?1");
+        entry->bind(1, sqlId(id));
+        if (!entry->step()) return nullptr;
+        classNumber = static_cast<unsigned>(entry->integer(0));
+    }
+    const data::Class objectClass = classNumbered(classNumber);
+    // The name the object was entered under: its class's own name.
+    const std::string className = objectClass.name() != nullptr ? objectClass.name() : "";
+    const ObjectTable& table = database_.tableFor(objectClass);
+    boost::intrusive_ptr<PersistentObject> made(
+        new PersistentObject(objectClass.objectSpecification(), this, &table));
+    made->setId(id);
+    {
+        sqlite::Use row(connection, table.selectSql().c_str());
+        row->bind(1, sqlId(id));
+        if (!row->step()) return nullptr;
+        const Reading filling;
+        made->readRow(*row);
+    }
+    return objects_.adopt(made.get(), id, className);
+}
+
+bool PersistentDataStore::exists(const kaId& id) const {
+    if (objects_.find(id) != nullptr) return true;
+    if (id.isNull() || id.value() >= FirstMemoryNumber) return false;
+    auto held = database_.lock();
+    sqlite::Use entry(database_.connection(), "SELECT 1 FROM objects WHERE kaid = ?1");
+    entry->bind(1, sqlId(id));
+    return entry->step();
+}
+
+kaId PersistentDataStore::lastStoredIdentifier() const {
+    auto held = database_.lock();
+    sqlite::Use last(database_.connection(), "SELECT seq FROM sqlite_sequence WHERE name = 'objects'");
+    return last->step() ? kaId::fromValue(static_cast<unsigned long long>(last->integer(0))) : kaId();
+}
+
+std::vector<kaId> PersistentDataStore::storedIdentifiers(const std::string& className, const kaId& after,
+                                                         const kaId& last, int count,
+                                                         std::vector<unsigned>& classNumbers) const {
+    auto held = database_.lock();
+    sqlite::Use page(database_.connection(),
+                     "SELECT kaid, class_number FROM objects WHERE class_name = ?1 AND kaid > ?2 AND kaid <= ?3"
+                     " ORDER BY kaid LIMIT ?4");
+    page->bind(1, className).bind(2, sqlId(after)).bind(3, sqlId(last)).bind(4, static_cast<std::int64_t>(count));
+    std::vector<kaId> found;
+    classNumbers.clear();
+    while (page->step()) {
+        found.push_back(kaId::fromValue(static_cast<unsigned long long>(page->integer(0))));
+        classNumbers.push_back(static_cast<unsigned>(page->integer(1)));
+    }
+    return found;
+}
+
+void PersistentDataStore::eraseRow(const PersistentObject& object) const {
+    auto held = database_.lock();
+    sqlite::Connection& connection = database_.connection();
+    sqlite::Transaction transaction(connection);
+    {
+        sqlite::Use entry(connection, "DELETE FROM objects WHERE kaid = ?1");
+        entry->bind(1, sqlId(object.id())).run();
+    }
+    {
+        sqlite::Use row(connection, object.table()->deleteSql().c_str());
+        row->bind(1, sqlId(object.id())).run();
+    }
+    transaction.commit();
+}
+
+void PersistentDataStore::flush() const {
+    for (const auto& live : objects_.liveObjects()) {
+        auto* object = dynamic_cast<PersistentObject*>(live.get());
+        if (object != nullptr) object->saveUnsaved();
+    }
+}
+
+bool PersistentDataStore::isTransient() const { return readingThread.load() == std::this_thread::get_id(); }
+
+bool PersistentDataStore::supportsChangeGroups() const { return true; }
+
+void PersistentDataStore::beginChangeGroup() const {
+    letGo();
+    if (database_.groupOnThisThread()) {
+        // The rows of the enclosing group's new objects go in first, so that
+        // rolling the inner group back leaves them there.
+        auto held = database_.lock();
+        for (const auto& live : objects_.liveObjects()) {
+            auto* object = dynamic_cast<PersistentObject*>(live.get());
+            if (object != nullptr && object->isRowPending()) object->saveUnsaved();
+        }
+    }
+    database_.beginGroup();
+}
+
+void PersistentDataStore::commitChangeGroup() const {
+    letGo();
+    try {
+        auto held = database_.lock();
+        flush();
+    } catch (...) {
+        rollbackChangeGroup();
+        throw;
+    }
+    database_.commitGroup();
+}
+
+void PersistentDataStore::rollbackChangeGroup() const {
+    letGo();
+    database_.rollbackGroup();
+    // What the process holds reads the file again.
+    auto held = database_.lock();
+    sqlite::Connection& connection = database_.connection();
+    for (const auto& live : objects_.liveObjects()) {
+        auto* object = dynamic_cast<PersistentObject*>(live.get());
+        if (object == nullptr || object->table() == nullptr || object->isDeleted()) continue;
+        sqlite::Use row(connection, object->table()->selectSql().c_str());
+        row->bind(1, sqlId(object->id()));
+        if (row->step()) {
+            const Reading filling;
+            object->readRow(*row);
+        } else {
+            object->markGone();
+            objects_.remove(object);
+        }
+    }
 }
 
 data_adaptor::Reference* PersistentDataStore::createReference(data::Object object, bool) const {
@@ -103,7 +371,7 @@ data_adaptor::Sequence* PersistentDataStore::createScanSequence(unsigned int, co
 
 data_adaptor::Object* PersistentDataStore::objectFor(const kaId& id, bool) const {
     letGo();
-    return handOut(objects_.find(id));
+    return handOut(find(id));
 }
 
 data_adaptor::Object* PersistentDataStore::objectFor(const data_adaptor::Reference* reference,
@@ -111,7 +379,7 @@ data_adaptor::Object* PersistentDataStore::objectFor(const data_adaptor::Referen
     const kaId id = identifierOf(reference);
     // Let go only now: the reference may belong to the object let go of.
     letGo();
-    boost::intrusive_ptr<data_adaptor::Object> object = objects_.find(id);
+    boost::intrusive_ptr<data_adaptor::Object> object = find(id);
     if (object == nullptr && mustExist) data::report(data::DataError::InvalidId, static_cast<int>(id.value()));
     return handOut(std::move(object));
 }
@@ -119,19 +387,19 @@ data_adaptor::Object* PersistentDataStore::objectFor(const data_adaptor::Referen
 bool PersistentDataStore::isNull(const data_adaptor::Reference* reference) const { return !isValid(reference); }
 
 bool PersistentDataStore::isValid(const data_adaptor::Reference* reference) const {
-    return objects_.find(identifierOf(reference)) != nullptr;
+    return exists(identifierOf(reference));
 }
 
 kaId PersistentDataStore::oidFor(const data_adaptor::Reference* reference) const {
     const kaId id = identifierOf(reference);
-    return objects_.find(id) != nullptr ? id : kaId();
+    return exists(id) ? id : kaId();
 }
 
 kaId PersistentDataStore::oidFor(const data_adaptor::Object* object) const { return objects_.identifierOf(object); }
 
 data_adaptor::Reference* PersistentDataStore::referenceFor(const kaId& id) const {
     letGo();
-    const boost::intrusive_ptr<data_adaptor::Object> target = objects_.find(id);
+    const boost::intrusive_ptr<data_adaptor::Object> target = find(id);
     return target != nullptr ? newReference(this, target.get()) : nullptr;
 }
 
@@ -153,8 +421,21 @@ data_adaptor::Object* PersistentDataStore::rootObject(data_adaptor::Adaptor* ada
 void PersistentDataStore::release(data_adaptor::Adaptor* adaptor) const {
     // A look-up on another thread may have taken the object again since its
     // count reached zero; then it lives on.
-    if (const auto* object = dynamic_cast<const data_adaptor::Object*>(adaptor))
+    if (const auto* object = dynamic_cast<const data_adaptor::Object*>(adaptor)) {
+        // The values that change without passing through the object go to
+        // the file when its last handle goes. Nothing may leave a release
+        // (it runs in destructors): a failure is written to standard error.
+        auto* stored = dynamic_cast<PersistentObject*>(const_cast<data_adaptor::Object*>(object));
+        if (stored != nullptr && stored->needsSaving() && !objects_.identifierOf(stored).isNull()) {
+            try {
+                stored->saveUnsaved();
+            } catch (const std::exception& failure) {
+                std::cerr << "kaPersistentDataStore125: the values of object " << stored->id().toString()
+                          << " could not be written: " << failure.what() << '\n';
+            }
+        }
         if (!objects_.retire(object)) return;
+    }
     DataStoreAdaptor::release(adaptor);
 }
 

@@ -1,5 +1,8 @@
 #include "PersistentObject.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "PersistentCollections.h"
@@ -13,6 +16,15 @@
 #include "vela/data/Variable.h"
 #include "vela/data_adaptor/Attribute.h"
 #include "vela/data_adaptor/Class.h"
+#include "vela/data_adaptor/ByteString.h"
+#include "vela/data_adaptor/Utf16String.h"
+#include "vela/data_adaptor/Utf32String.h"
+#include "vela/data_adaptor/Utf8String.h"
+#include "vela/data/strings/ByteString.h"
+#include "vela/data/strings/Utf16String.h"
+#include "vela/data/strings/Utf32String.h"
+#include "vela/data/strings/Utf8String.h"
+#include "ValueBlob.h"
 
 namespace vela {
 namespace persistent_data_store {
@@ -37,12 +49,15 @@ bool isBasic(const data::DataSpecification* spec) {
 
 }  // namespace
 
-PersistentObject::PersistentObject(data::DataSpecification* spec, const PersistentDataStore* store)
+PersistentObject::PersistentObject(data::DataSpecification* spec, const PersistentDataStore* store,
+                                   const ObjectTable* table)
     : Object(spec, store),
       spec_(spec),
       objectClass_(classOf(spec)),
       store_(store),
+      table_(table),
       deleted_(false),
+      before_{},
       owner_(nullptr),
       embedded_(false) {
     if (!objectClass_) data::report(data::DataError::NullAdaptor, "Class");
@@ -55,7 +70,9 @@ PersistentObject::PersistentObject(data::DataSpecification* spec, const Persiste
       spec_(spec),
       objectClass_(classOf(spec)),
       store_(store),
+      table_(nullptr),
       deleted_(false),
+      before_{},
       owner_(owner),
       embeddingAttribute_(attribute),
       embedded_(true) {
@@ -174,18 +191,438 @@ void PersistentObject::attributeValue(const char* name, data::Variable& out) {
     bind(static_cast<unsigned int>(position), out);
 }
 
-void* PersistentObject::openObject(const data_adaptor::Attribute* attribute, unsigned int index, bool) {
+PersistentReference* PersistentObject::referenceAt(unsigned int position) const {
+    return dynamic_cast<PersistentReference*>(slots_[position].owned);
+}
+
+int PersistentObject::positionFor(const data_adaptor::Attribute* attribute, unsigned int index) const {
+    if (index < slots_.size() && slots_[index].attribute.adaptor() == attribute) return static_cast<int>(index);
+    return positionOf(attribute->name() ? attribute->name() : "");
+}
+
+void* PersistentObject::openObject(const data_adaptor::Attribute* attribute, unsigned int index, bool forUpdate) {
     if (attribute == nullptr) return nullptr;
     requireNotDeleted();
-    int position = -1;
-    if (index < slots_.size() && slots_[index].attribute.adaptor() == attribute)
-        position = static_cast<int>(index);
-    else
-        position = positionOf(attribute->name() ? attribute->name() : "");
+    const int position = positionFor(attribute, index);
     if (position < 0) return nullptr;
     data_store::transient::AttributeValue& value = slots_[static_cast<unsigned int>(position)].value;
-    return value.isBasic() ? value.bytes() : nullptr;
+    if (!value.isBasic()) return nullptr;
+    if (forUpdate && table_ != nullptr) std::memcpy(before_, value.bytes(), sizeof before_);
+    return value.bytes();
 }
+
+void PersistentObject::closeObject(const data_adaptor::Attribute* attribute, unsigned int index) {
+    // A value of an embedded object is part of its owner's row.
+    if (embedded_) {
+        valueChanged();
+        return;
+    }
+    if (attribute == nullptr || table_ == nullptr || deleted_) return;
+    const int position = positionFor(attribute, index);
+    if (position < 0) return;
+    data_store::transient::AttributeValue& value = slots_[static_cast<unsigned int>(position)].value;
+    if (!value.isBasic()) return;
+    // Inside this thread's change group the row is written once, when the
+    // object is let go of or the group commits.
+    if (store_->database().groupOnThisThread()) {
+        dirty_ = true;
+        return;
+    }
+    try {
+        saveValue(static_cast<unsigned int>(position));
+    } catch (...) {
+        // Not written to the file: not written at all.
+        std::memcpy(value.bytes(), before_, sizeof before_);
+        throw;
+    }
+}
+
+void PersistentObject::valueChanged() {
+    if (embedded_) {
+        if (owner_ != nullptr) owner_->valueChanged();
+        return;
+    }
+    if (table_ == nullptr || deleted_ || store_->isTransient()) return;
+    if (store_->database().groupOnThisThread()) return;  // at commit, or when let go of
+    saveUnsaved();
+}
+
+void PersistentObject::referenceChanged(const PersistentReference* reference) {
+    if (table_ == nullptr || deleted_) return;
+    if (store_->database().groupOnThisThread()) {
+        dirty_ = true;
+        return;
+    }
+    for (unsigned int position = 0; position < slots_.size(); ++position)
+        if (referenceAt(position) == reference) saveValue(position);
+}
+
+// ---- The row in the store file ----------------------------------------------
+
+namespace {
+
+using Kind = ObjectTable::Kind;
+using sqlite::SqliteBlob;
+using sqlite::SqliteFloat;
+using sqlite::SqliteInteger;
+using sqlite::SqliteNull;
+
+template <class T>
+T bytesAs(const void* bytes) {
+    T value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+template <class T>
+void storeAs(void* bytes, T value) {
+    std::memcpy(bytes, &value, sizeof value);
+}
+
+std::int64_t integerOf(const void* bytes, unsigned short kind) {
+    switch (kind) {
+        case 0: return bytesAs<std::int8_t>(bytes);
+        case 1: return bytesAs<std::uint8_t>(bytes);
+        case 2: return bytesAs<std::int16_t>(bytes);
+        case 3: return bytesAs<std::uint16_t>(bytes);
+        case 4: return bytesAs<std::int32_t>(bytes);
+        case 5: return bytesAs<std::uint32_t>(bytes);
+        case 7: return bytesAs<std::int64_t>(bytes);
+        default: return static_cast<std::int64_t>(bytesAs<std::uint64_t>(bytes));
+    }
+}
+
+void storeInteger(void* bytes, unsigned short kind, std::int64_t value) {
+    switch (kind) {
+        case 0: storeAs(bytes, static_cast<std::int8_t>(value)); break;
+        case 1: storeAs(bytes, static_cast<std::uint8_t>(value)); break;
+        case 2: storeAs(bytes, static_cast<std::int16_t>(value)); break;
+        case 3: storeAs(bytes, static_cast<std::uint16_t>(value)); break;
+        case 4: storeAs(bytes, static_cast<std::int32_t>(value)); break;
+        case 5: storeAs(bytes, static_cast<std::uint32_t>(value)); break;
+        case 7: storeAs(bytes, value); break;
+        default: storeAs(bytes, static_cast<std::uint64_t>(value)); break;
+    }
+}
+
+template <class Unit>
+std::basic_string<Unit> unitsOf(const sqlite::Statement& statement, int column) {
+    const auto size = static_cast<std::size_t>(statement.bytes(column)) / sizeof(Unit);
+    std::basic_string<Unit> units(size, Unit());
+    if (size != 0) std::memcpy(&units[0], statement.blob(column), size * sizeof(Unit));
+    return units;
+}
+
+}  // namespace
+
+bool PersistentObject::detachedBytes(unsigned int position, std::string& out) const {
+    const Slot& slot = slots_[position];
+    auto& value = const_cast<data_store::transient::AttributeValue&>(slot.value);
+    data_adaptor::Adaptor* adaptor = value.valueAdaptor();
+    switch (table_->columns()[position].kind) {
+        case Kind::Utf8: {
+            auto* string = dynamic_cast<data_adaptor::Utf8String*>(adaptor);
+            const data::Utf8String handle(string);
+            if (string == nullptr || handle.isNull()) return false;
+            out.assign(handle.get(), handle.size());
+            return true;
+        }
+        case Kind::Bytes: {
+            auto* string = dynamic_cast<data_adaptor::ByteString*>(adaptor);
+            const data::ByteString handle(string);
+            if (string == nullptr || handle.isNull()) return false;
+            out.assign(handle.get(), handle.size());
+            return true;
+        }
+        case Kind::Utf16: {
+            auto* string = dynamic_cast<data_adaptor::Utf16String*>(adaptor);
+            const data::Utf16String handle(string);
+            if (string == nullptr || handle.isNull()) return false;
+            out.assign(reinterpret_cast<const char*>(handle.get()), handle.size() * sizeof(char16_t));
+            return true;
+        }
+        case Kind::Utf32: {
+            auto* string = dynamic_cast<data_adaptor::Utf32String*>(adaptor);
+            const data::Utf32String handle(string);
+            if (string == nullptr || handle.isNull()) return false;
+            out.assign(reinterpret_cast<const char*>(handle.get()), handle.size() * sizeof(char32_t));
+            return true;
+        }
+        case Kind::Encoded: {
+            data::Variable bound;
+            value.bind(bound, const_cast<PersistentObject*>(this));
+            out = encodeValue(bound);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+namespace {
+
+// What the file holds of a detached value, to tell whether it changed.
+std::size_t fingerprint(bool present, std::string_view bytes) {
+    return present ? std::hash<std::string_view>()(bytes) * 2 + 1 : 0;
+}
+
+}  // namespace
+
+void PersistentObject::bindValue(sqlite::Statement& statement, int parameter, unsigned int position) const {
+    const Slot& slot = slots_[position];
+    const ObjectTable::Column& column = table_->columns()[position];
+    auto& value = const_cast<data_store::transient::AttributeValue&>(slot.value);
+    switch (column.kind) {
+        case Kind::Integer:
+            statement.bind(parameter, integerOf(value.bytes(), column.specification->numericKind()));
+            return;
+        case Kind::Real: {
+            const double number = column.specification->numericKind() == 6
+                                      ? static_cast<double>(bytesAs<float>(value.bytes()))
+                                      : bytesAs<double>(value.bytes());
+            // SQLite keeps no NaN as a REAL: the bytes keep it exactly.
+            if (std::isnan(number))
+                statement.bindBlob(parameter, value.bytes(), 16);
+            else
+                statement.bind(parameter, number);
+            return;
+        }
+        case Kind::Raw:
+            statement.bindBlob(parameter, value.bytes(), 16);
+            return;
+        case Kind::Utf8:
+        case Kind::Bytes:
+        case Kind::Utf16:
+        case Kind::Utf32:
+        case Kind::Encoded: {
+            std::string bytes;
+            if (!detachedBytes(position, bytes))
+                statement.bindNull(parameter);
+            else if (column.kind == Kind::Utf8)
+                statement.bind(parameter, bytes);
+            else
+                statement.bindBlob(parameter, bytes.data(), bytes.size());
+            return;
+        }
+        case Kind::Reference: {
+            const kaId target = referenceAt(position) != nullptr ? referenceAt(position)->storedTarget() : kaId();
+            if (target.isNull())
+                statement.bindNull(parameter);
+            else
+                statement.bind(parameter, static_cast<std::int64_t>(target.value()));
+            return;
+        }
+    }
+}
+
+void PersistentObject::readValue(const sqlite::Statement& statement, int column, unsigned int position) {
+    Slot& slot = slots_[position];
+    const ObjectTable::Column& layout = table_->columns()[position];
+    if (statement.isNull(column) && layout.kind != Kind::Reference && layout.kind < Kind::Utf8) return;
+    if (statement.isNull(column) && layout.kind == Kind::Encoded) return;
+    const int type = statement.columnType(column);
+    auto wrongForm = [&] {
+        const std::string message = "The store file holds a value of another form in column \"" + layout.name +
+                                    "\" of table \"" + table_->name() + "\"";
+        const std::string object = "kaid " + std::to_string(id_.value());
+        data::report(data::DataError::InvalidArgument, message.c_str(), object.c_str());
+    };
+    data_adaptor::Adaptor* adaptor = slot.value.valueAdaptor();
+    switch (layout.kind) {
+        case Kind::Integer:
+            if (type != SqliteInteger) wrongForm();
+            storeInteger(slot.value.bytes(), layout.specification->numericKind(), statement.integer(column));
+            return;
+        case Kind::Real:
+            if (type == SqliteBlob && statement.bytes(column) == 16) {
+                std::memcpy(slot.value.bytes(), statement.blob(column), 16);
+                return;
+            }
+            if (type != SqliteFloat && type != SqliteInteger) wrongForm();
+            if (layout.specification->numericKind() == 6)
+                storeAs(slot.value.bytes(), static_cast<float>(statement.real(column)));
+            else
+                storeAs(slot.value.bytes(), statement.real(column));
+            return;
+        case Kind::Raw:
+            if (type != SqliteBlob || statement.bytes(column) != 16) wrongForm();
+            std::memcpy(slot.value.bytes(), statement.blob(column), 16);
+            return;
+        case Kind::Utf8: {
+            data::Utf8String handle(dynamic_cast<data_adaptor::Utf8String*>(adaptor));
+            if (!handle) return;
+            if (type == SqliteNull)
+                handle.set(static_cast<const char*>(nullptr));
+            else
+                handle.set(statement.text(column).c_str());
+            return;
+        }
+        case Kind::Bytes: {
+            data::ByteString handle(dynamic_cast<data_adaptor::ByteString*>(adaptor));
+            if (!handle) return;
+            if (type == SqliteNull)
+                handle.set(static_cast<const char*>(nullptr));
+            else
+                handle.set(unitsOf<char>(statement, column).c_str());
+            return;
+        }
+        case Kind::Utf16: {
+            data::Utf16String handle(dynamic_cast<data_adaptor::Utf16String*>(adaptor));
+            if (!handle) return;
+            if (type == SqliteNull)
+                handle.set(static_cast<const char16_t*>(nullptr));
+            else
+                handle.set(unitsOf<char16_t>(statement, column).c_str());
+            return;
+        }
+        case Kind::Utf32: {
+            data::Utf32String handle(dynamic_cast<data_adaptor::Utf32String*>(adaptor));
+            if (!handle) return;
+            if (type == SqliteNull)
+                handle.set(static_cast<const char32_t*>(nullptr));
+            else
+                handle.set(unitsOf<char32_t>(statement, column).c_str());
+            return;
+        }
+        case Kind::Reference:
+            if (referenceAt(position) == nullptr) return;
+            if (type == SqliteNull) {
+                referenceAt(position)->restore(kaId());
+                return;
+            }
+            if (type != SqliteInteger) wrongForm();
+            {
+                // A number of an object in memory only (written before such
+                // references were refused) names nothing of the file: it
+                // must not find whatever memory object has it now.
+                const auto target = static_cast<unsigned long long>(statement.integer(column));
+                referenceAt(position)->restore(target >= PersistentDataStore::FirstMemoryNumber
+                                                   ? kaId()
+                                                   : kaId::fromValue(target));
+            }
+            return;
+        case Kind::Encoded: {
+            if (type != SqliteBlob) wrongForm();
+            data::Variable bound;
+            slot.value.bind(bound, this);
+            decodeValue(std::string(static_cast<const char*>(statement.blob(column)),
+                                    static_cast<std::size_t>(statement.bytes(column))),
+                        bound, store_);
+            return;
+        }
+    }
+}
+
+bool PersistentObject::isDetached(unsigned int position) const {
+    const Kind kind = table_->columns()[position].kind;
+    return kind >= Kind::Utf8 && kind != Kind::Reference;
+}
+
+void PersistentObject::bindRow(sqlite::Statement& statement) {
+    statement.bind(1, static_cast<std::int64_t>(id_.value()));
+    saved_.assign(slots_.size(), 0);
+    for (unsigned int position = 0; position < slots_.size(); ++position) {
+        if (!isDetached(position)) {
+            bindValue(statement, static_cast<int>(position) + 2, position);
+            continue;
+        }
+        std::string bytes;
+        const bool present = detachedBytes(position, bytes);
+        if (!present)
+            statement.bindNull(static_cast<int>(position) + 2);
+        else if (table_->columns()[position].kind == Kind::Utf8)
+            statement.bind(static_cast<int>(position) + 2, bytes);
+        else
+            statement.bindBlob(static_cast<int>(position) + 2, bytes.data(), bytes.size());
+        saved_[position] = fingerprint(present, bytes);
+    }
+}
+
+void PersistentObject::readRow(const sqlite::Statement& select) {
+    saved_.assign(slots_.size(), 0);
+    for (unsigned int position = 0; position < slots_.size(); ++position) {
+        readValue(select, static_cast<int>(position), position);
+        if (isDetached(position) && !select.isNull(static_cast<int>(position))) {
+            const auto* bytes = static_cast<const char*>(select.blob(static_cast<int>(position)));
+            // Hashed where SQLite holds it, without a copy.
+            saved_[position] = fingerprint(
+                true, std::string_view(bytes != nullptr ? bytes : "",
+                                       static_cast<std::size_t>(select.bytes(static_cast<int>(position)))));
+        }
+    }
+    dirty_ = false;
+}
+
+void PersistentObject::saveValue(unsigned int position) {
+    auto held = store_->database().lock();
+    sqlite::Connection& connection = store_->database().connection();
+    sqlite::Use update(connection, table_->columns()[position].update.c_str());
+    bindValue(*update, 1, position);
+    update->bind(2, static_cast<std::int64_t>(id_.value()));
+    update->run();
+    if (connection.changes() == 0) {
+        // The row went (another process deleted the object).
+        deleted_ = true;
+        data::report(data::DataError::DeletedObject);
+    }
+}
+
+bool PersistentObject::needsSaving() const {
+    if (table_ == nullptr || deleted_) return false;
+    if (dirty_ || rowPending_) return true;
+    for (unsigned int position = 0; position < slots_.size(); ++position)
+        if (isDetached(position)) return true;
+    return false;
+}
+
+void PersistentObject::saveUnsaved() {
+    if (!needsSaving()) return;
+    auto held = store_->database().lock();
+    sqlite::Connection& connection = store_->database().connection();
+    if (rowPending_) {
+        sqlite::Use insert(connection, table_->insertSql().c_str());
+        bindRow(*insert);
+        insert->run();
+        rowPending_ = false;
+        dirty_ = false;
+        return;
+    }
+    if (dirty_) {
+        sqlite::Use update(connection, table_->updateSql().c_str());
+        bindRow(*update);
+        update->run();
+        dirty_ = false;
+        return;
+    }
+    std::vector<std::pair<unsigned int, std::string>> changed;
+    std::vector<std::size_t> prints;
+    for (unsigned int position = 0; position < slots_.size(); ++position) {
+        if (!isDetached(position)) continue;
+        std::string bytes;
+        const bool present = detachedBytes(position, bytes);
+        const std::size_t print = fingerprint(present, bytes);
+        if (position < saved_.size() && saved_[position] == print) continue;
+        changed.emplace_back(position, present ? std::move(bytes) : std::string());
+        prints.push_back(print);
+    }
+    if (changed.empty()) return;
+    sqlite::Transaction transaction(connection);
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        const unsigned int position = changed[i].first;
+        sqlite::Use update(connection, table_->columns()[position].update.c_str());
+        if (prints[i] == 0)
+            update->bindNull(1);
+        else if (table_->columns()[position].kind == Kind::Utf8)
+            update->bind(1, changed[i].second);
+        else
+            update->bindBlob(1, changed[i].second.data(), changed[i].second.size());
+        update->bind(2, static_cast<std::int64_t>(id_.value())).run();
+    }
+    transaction.commit();
+    saved_.resize(slots_.size(), 0);
+    for (std::size_t i = 0; i < changed.size(); ++i) saved_[changed[i].first] = prints[i];
+}
+
 
 void PersistentObject::addPropertyValue(const char* name, const data::Variable&) {
     requireNotDeleted();
@@ -210,6 +647,7 @@ void PersistentObject::deletePropertyValue(const char* name) {
 
 void PersistentObject::deleteObject() {
     requireNotDeleted();
+    if (table_ != nullptr) store_->eraseRow(*this);
     deleted_ = true;
     store_->objects().remove(this);
 }

@@ -1,4 +1,4 @@
-// An object of the stand-in persistent store.
+// An object of the persistent store.
 //
 // It keeps one value per attribute of its class in process memory, as a
 // transient object does, but hands its values out as a persistent store's
@@ -11,6 +11,19 @@
 // and entered nowhere, whose own attributes raise their change events with
 // the owner as the object, and the one-argument events of the attribute that
 // embeds it.
+//
+// An object of a class of the persistent schema has a row in the store
+// file (its table, ObjectTable.h), read when the object is opened. Each
+// write of a Basic value (closeObject) and each change of a reference is
+// written to the row before the call returns; a write of a Basic value or
+// reference that the file refuses puts the old value back and reports.
+// Strings, lists, sets, maps and the values of embedded objects tell the
+// object when they change (valueChanged), and those of its values that
+// differ from what the row holds are written then; one that the file
+// refuses stays changed in memory and the call reports. Inside a change
+// group of the thread, the row is written once instead, when the object is
+// let go of or the group commits. An object of any other class lives in
+// process memory only.
 //
 // The object's identifier is the kaId the store gave it. The store keeps no
 // properties: an object carries none. Deleting the object takes it out of
@@ -26,7 +39,9 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include "ObjectTable.h"
 #include "OwnedValue.h"
+#include "Sqlite.h"
 #include "vela/data/DataSpecification.h"
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_store/transient/AttributeValue.h"
@@ -46,7 +61,10 @@ public:
     // specification) names. An empty class reports DataError::NullAdaptor
     // with "Class", an empty attribute DataError::NullAdaptor with
     // "Attribute"; the errors of making the initial values pass on.
-    PersistentObject(data::DataSpecification* spec, const PersistentDataStore* store);
+    // `table` is the table of the object's class in the store file, or null
+    // for an object kept in memory only.
+    PersistentObject(data::DataSpecification* spec, const PersistentDataStore* store,
+                     const ObjectTable* table = nullptr);
     // An object embedded as the value of `attribute` of `owner`. A class
     // that embeds itself, directly or through other embedded classes,
     // reports DataError::InvalidArgument.
@@ -99,11 +117,47 @@ public:
     const kaId& id() const { return id_; }
     void setId(const kaId& id) { id_ = id; }
 
+    // The table of the object's row; null for an object in memory only.
+    const ObjectTable* table() const { return table_; }
+
+    // The file side, called by the store with the database locked.
+    //
+    // Binds every value as the parameters ?2 ... of `statement` (the
+    // table's INSERT or whole-row UPDATE) with the kaid as ?1.
+    void bindRow(sqlite::Statement& statement);
+    // Takes the values of the row that `select` (the table's SELECT) is on;
+    // a value the file holds in another form than its column's reports
+    // DataError::InvalidArgument naming the column.
+    void readRow(const sqlite::Statement& select);
+    // Writes the value at `position` into the row.
+    void saveValue(unsigned int position);
+    // Writes what the row lacks: the whole row after writes made inside a
+    // change group, and otherwise the values that change without passing
+    // through the object (strings, lists, sets, maps, embedded objects)
+    // that differ from what the row holds.
+    void saveUnsaved();
+    bool needsSaving() const;
+    // The object was made inside a change group of this thread and its row
+    // is not in the file yet: saveUnsaved() inserts it (when the object is
+    // let go of, the group commits, or another group opens inside it).
+    void setRowPending() { rowPending_ = true; }
+    bool isRowPending() const { return rowPending_; }
+    // The row has gone (a rolled-back creation): the object is deleted.
+    void markGone() { deleted_ = true; }
+    // A reference held by this object changed.
+    void referenceChanged(const PersistentReference* reference);
+    // A string, collection or embedded object held by this object (or by
+    // an object it embeds) changed: written to the row at once, outside a
+    // change group of this thread.
+    void valueChanged();
+
 protected:
     // The raw bytes of the Basic attribute `attribute` at position `index`;
     // null for anything else. A deleted object reports
     // DataError::DeletedObject.
     void* openObject(const data_adaptor::Attribute* attribute, unsigned int index, bool forUpdate) override;
+    // Writes the value just written into the row (see above).
+    void closeObject(const data_adaptor::Attribute* attribute, unsigned int index) override;
 
 private:
     struct Slot {
@@ -120,6 +174,16 @@ private:
     // Lays out one value per attribute of the class.
     void makeSlots();
     void requireNotDeleted() const;
+    // The position of `attribute` at `index`, or -1.
+    int positionFor(const data_adaptor::Attribute* attribute, unsigned int index) const;
+    void bindValue(sqlite::Statement& statement, int parameter, unsigned int position) const;
+    void readValue(const sqlite::Statement& statement, int column, unsigned int position);
+    // Whether the value at `position` changes without passing through the
+    // object; its bytes as the file keeps them (false for a null string).
+    bool isDetached(unsigned int position) const;
+    bool detachedBytes(unsigned int position, std::string& out) const;
+    // The reference the slot at `position` holds, or null.
+    PersistentReference* referenceAt(unsigned int position) const;
     // The position of the attribute called `name`, or -1.
     int positionOf(std::string_view name) const;
     void bind(unsigned int position, data::Variable& out);
@@ -129,8 +193,17 @@ private:
     const PersistentDataStore* store_;
     std::vector<Slot> slots_;
     std::map<std::string, unsigned int, std::less<>> positions_;
+    const ObjectTable* table_;
     kaId id_;
     bool deleted_;
+    // The bytes a Basic value had before the write in progress, put back
+    // when the file refuses the write.
+    alignas(16) unsigned char before_[16];
+    // Whether writes inside a change group wait to be written.
+    bool dirty_ = false;
+    bool rowPending_ = false;
+    // A fingerprint of each detached value as the row holds it.
+    std::vector<std::size_t> saved_;
     PersistentObject* owner_;
     data::Attribute embeddingAttribute_;
     bool embedded_;

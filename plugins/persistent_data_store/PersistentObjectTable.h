@@ -1,11 +1,13 @@
 // The identifier bookkeeping of the stand-in persistent store.
 //
-// Every object the store holds gets a kaId of its own, numbered from 1 in
-// the order the objects arrive and never given out again, and is entered
-// with the name of its class so that scans by class find it. The table does
-// not own the objects: the store enters them when it makes them and retires
-// them when their last reference goes (or removes them when they are
-// deleted).
+// Every object entered with add() gets a kaId of its own, numbered from the
+// table's first number (1 unless told otherwise) in the order the objects
+// arrive and never given out again; an object read from the database is
+// entered with the kaId it has there (adopt()). Each is entered with the
+// name of its class so that scans by class find it. The table does not own
+// the objects: the store enters them when it makes or reads them and
+// retires them when their last reference goes (or removes them when they
+// are deleted), so it holds what the process uses.
 //
 // The store is shared by every thread of the process, and a database's
 // objects are found by identifier from any thread, so the table guards
@@ -32,6 +34,42 @@ namespace persistent_data_store {
 
 class PersistentObjectTable {
 public:
+    explicit PersistentObjectTable(std::uint64_t firstNumber = 1) : lastNumber_(firstNumber - 1) {}
+
+    // Enters `object` under `id`, which the caller gave it, unless an object
+    // is entered under `id` already and still held: that one is answered,
+    // held for the caller, and `object` is not entered. Answers `object`
+    // held otherwise.
+    boost::intrusive_ptr<data_adaptor::Object> adopt(data_adaptor::Object* object, const kaId& id,
+                                                     const std::string& className) {
+        boost::intrusive_ptr<data_adaptor::Object> held(object);
+        std::lock_guard<std::mutex> guard(lock_);
+        auto entry = entries_.find(id);
+        if (entry != entries_.end()) {
+            data_adaptor::Object* present = entry->second.object;
+            // As in find(): the count of an unreferenced object is left alone.
+            if (present->addRefUnlessUnreferenced()) return boost::intrusive_ptr<data_adaptor::Object>(present, false);
+            // The one entered is dying: it leaves the entry to this one.
+            identifiers_.erase(present);
+            entries_.erase(entry);
+        }
+        identifiers_.emplace(object, id);
+        entries_.emplace(id, Entry{object, className});
+        return held;
+    }
+
+    // Every object entered and still held, each held for the caller.
+    std::vector<boost::intrusive_ptr<data_adaptor::Object>> liveObjects() const {
+        std::lock_guard<std::mutex> guard(lock_);
+        std::vector<boost::intrusive_ptr<data_adaptor::Object>> found;
+        for (const auto& entry : entries_) {
+            data_adaptor::Object* object = entry.second.object;
+            // As in find(): the count of an unreferenced object is left alone.
+            if (!object->addRefUnlessUnreferenced()) continue;
+            found.emplace_back(object, false);
+        }
+        return found;
+    }
     // Enters `object` of class `className` and answers its new identifier;
     // an object entered already keeps the identifier it has.
     kaId add(const data_adaptor::Object* object, const std::string& className) {
@@ -63,12 +101,11 @@ public:
         auto entry = entries_.find(id);
         if (entry == entries_.end()) return nullptr;
         data_adaptor::Object* object = entry->second.object;
-        if (object->addRef() == 1) {
-            // Its count had reached zero: the reference is given back
-            // without a second disposal.
-            object->removeRef(true);
-            return nullptr;
-        }
+        // An unreferenced object's count is left alone: a reference taken
+        // and given back here without disposal would, were its first holder
+        // to come and go meanwhile, leave it unreferenced and never
+        // destroyed.
+        if (!object->addRefUnlessUnreferenced()) return nullptr;
         return boost::intrusive_ptr<data_adaptor::Object>(object, false);
     }
 
@@ -94,13 +131,19 @@ public:
     }
 
     // The identifiers of the objects of class `className`, in the order the
-    // objects were entered.
-    std::vector<kaId> identifiersOfClass(const std::string& className) const {
+    // objects were entered (from `from` on).
+    std::vector<kaId> identifiersOfClass(const std::string& className, const kaId& from = kaId()) const {
         std::lock_guard<std::mutex> guard(lock_);
         std::vector<kaId> found;
-        for (const auto& entry : entries_)
-            if (entry.second.className == className) found.push_back(entry.first);
+        for (auto entry = entries_.lower_bound(from); entry != entries_.end(); ++entry)
+            if (entry->second.className == className) found.push_back(entry->first);
         return found;
+    }
+
+    // The last identifier add() handed out.
+    kaId lastAdded() const {
+        std::lock_guard<std::mutex> guard(lock_);
+        return kaId::fromValue(lastNumber_);
     }
 
     std::size_t size() const {
@@ -115,7 +158,7 @@ private:
     };
 
     mutable std::mutex lock_;
-    std::uint64_t lastNumber_ = 0;
+    std::uint64_t lastNumber_;
     std::map<kaId, Entry> entries_;  // ordered by identifier, so by arrival
     std::map<const data_adaptor::Object*, kaId> identifiers_;
 };

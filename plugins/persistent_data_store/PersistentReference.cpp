@@ -1,6 +1,7 @@
 #include "PersistentReference.h"
 
 #include "PersistentDataStore.h"
+#include "PersistentObject.h"
 #include "vela/data/DataError.h"
 #include "vela/data/ValueAccess.h"
 #include "vela/data/Variable.h"
@@ -63,19 +64,63 @@ bool PersistentReference::isValid() const { return resolvingStore().isValid(this
 
 bool PersistentReference::isNull() const { return resolvingStore().isNull(this); }
 
-void PersistentReference::clearValue() {
+kaId PersistentReference::storedTarget() const {
+    if (dataStoreId_ != PersistentStoreId) return kaId();
+    const data_store::DataStoreAdaptor* issuer = originatingDataStoreAdaptor();
+    if (issuer != nullptr && issuer != dataStoreAdaptor()) return kaId();
+    return target_;
+}
+
+void PersistentReference::restore(const kaId& target) {
     dataStoreId_ = PersistentStoreId;
-    target_ = kaId();
+    target_ = target;
     setOriginatingDataStoreAdaptor(nullptr);
     setTargetLife(0);
 }
 
+void PersistentReference::saved(unsigned int previousStoreId, const kaId& previousTarget) {
+    auto* owner = dynamic_cast<PersistentObject*>(owner_);
+    if (owner == nullptr) return;
+    try {
+        // An object kept in memory only is gone when the process ends, and
+        // its number may be another such object's in the next process: an
+        // object of the file (or embedded in one) cannot refer to it.
+        const PersistentObject* root = owner;
+        while (root->isEmbedded() && root->owner() != nullptr) {
+            const auto* up = dynamic_cast<const PersistentObject*>(root->owner());
+            if (up == nullptr) break;
+            root = up;
+        }
+        if (root->table() != nullptr && storedTarget().value() >= PersistentDataStore::FirstMemoryNumber)
+            data::report(data::DataError::InvalidArgument, "setValue",
+                         "an object of the store file cannot refer to an object kept in memory only");
+        owner->referenceChanged(this);
+    } catch (...) {
+        dataStoreId_ = previousStoreId;
+        target_ = previousTarget;
+        throw;
+    }
+}
+
+void PersistentReference::clearValue() {
+    const unsigned int previousStoreId = dataStoreId_;
+    const kaId previousTarget = target_;
+    dataStoreId_ = PersistentStoreId;
+    target_ = kaId();
+    setOriginatingDataStoreAdaptor(nullptr);
+    setTargetLife(0);
+    saved(previousStoreId, previousTarget);
+}
+
 void PersistentReference::setValue(unsigned int dataStoreId, const data::Variable& identifier) {
     const unsigned long long number = data::details::ValueAccess::get<unsigned long long>(identifier);
+    const unsigned int previousStoreId = dataStoreId_;
+    const kaId previousTarget = target_;
     dataStoreId_ = dataStoreId;
     target_ = kaId::fromValue(number);
     setOriginatingDataStoreAdaptor(nullptr);
     setTargetLife(0);
+    saved(previousStoreId, previousTarget);
 }
 
 void PersistentReference::setValue(const data_adaptor::Object* object) {
@@ -86,10 +131,13 @@ void PersistentReference::setValue(const data_adaptor::Object* object) {
     const kaId id = store().oidFor(object);
     if (id.isNull())
         data::report(data::DataError::InvalidArgument, "setValue", "the persistent store does not hold the object");
+    const unsigned int previousStoreId = dataStoreId_;
+    const kaId previousTarget = target_;
     dataStoreId_ = PersistentStoreId;
     target_ = id;
     setOriginatingDataStoreAdaptor(nullptr);
     setTargetLife(0);
+    saved(previousStoreId, previousTarget);
 }
 
 }  // namespace persistent_data_store

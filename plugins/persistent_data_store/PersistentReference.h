@@ -66,8 +66,17 @@ public:
     // The owner is going: the reference belongs to no object from now on.
     void detachFromOwner() override { owner_ = nullptr; }
 
+    // The target to keep in the store file: its kaid when the reference
+    // names an object of this store (store number 1), else the null kaId.
+    kaId storedTarget() const;
+    // Takes the target read from the store file, raising no events.
+    void restore(const kaId& target);
+
 private:
     const PersistentDataStore& store() const;
+    // Writes the change into the owner's row; a refused write puts the
+    // previous target back and reports.
+    void saved(unsigned int previousStoreId, const kaId& previousTarget);
     // The store that issued the identifier, else this reference's own.
     const data_store::DataStoreAdaptor& resolvingStore() const;
 

@@ -4,6 +4,7 @@
 
 #include "OwnedValue.h"
 #include "PersistentDataStore.h"
+#include "PersistentObject.h"
 #include "vela/data/DataError.h"
 #include "vela/data/DataSpecification.h"
 #include "vela/data/LogicalType.h"
@@ -28,6 +29,12 @@ public:
     data_adaptor::Attribute* attribute() const override { return attribute_ ? attribute_.adaptor() : nullptr; }
     data_adaptor::Object* owner() const override { return owner_; }
     void detachFromOwner() override { owner_ = nullptr; }
+
+protected:
+    // A change of the contents: the owner writes it to the store file.
+    void closeObject(const data_adaptor::Attribute*, unsigned int) override {
+        if (auto* object = dynamic_cast<PersistentObject*>(owner_)) object->valueChanged();
+    }
 
 private:
     boost::intrusive_ptr<data::DataSpecification> ownSpec_;

@@ -17,7 +17,10 @@ run(${CMAKE_COMMAND} -S ${PROJECT_DIR} -B ${WORK_DIR}
     -DCMAKE_PREFIX_PATH=${STAGE_DIR} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
     "-DCMAKE_CXX_FLAGS=${flags}" "-DCMAKE_EXE_LINKER_FLAGS=${flags}")
 run(${CMAKE_COMMAND} --build ${WORK_DIR})
-run(${WORK_DIR}/consumer)
+# The installed store plug-ins keep the consumer's objects in a file of its
+# own, made afresh for each run.
+file(REMOVE ${WORK_DIR}/store.sqlite ${WORK_DIR}/store.sqlite-wal ${WORK_DIR}/store.sqlite-shm)
+run(${CMAKE_COMMAND} -E env KADATA_STORE=${WORK_DIR}/store.sqlite ${WORK_DIR}/consumer)
 
 # The pkg-config file must name the installed library and headers.
 find_program(PKG_CONFIG pkg-config)

@@ -152,6 +152,10 @@ TEST(DataStoreAdaptorInterface, VirtualOperationsStandInTheOrderOfTheInterfaceWi
         slotOf(&Store::supportsProperties),
         slotOf(static_cast<void (Store::*)(const Object*, std::ostream&) const>(&Store::identifierToString)),
         slotOf(static_cast<void (Store::*)(const Reference*, std::ostream&) const>(&Store::identifierToString)),
+        slotOf(&Store::supportsChangeGroups),
+        slotOf(&Store::beginChangeGroup),
+        slotOf(&Store::commitChangeGroup),
+        slotOf(&Store::rollbackChangeGroup),
     };
     for (std::ptrdiff_t position = 0; position < static_cast<std::ptrdiff_t>(std::size(slots)); ++position)
         EXPECT_EQ(slots[position], position) << "operation " << position;

@@ -9,6 +9,12 @@
 // value first read: a reference to a transient object is not kept by an
 // archive, so a collection element that was one comes back a null
 // reference.)
+//
+// Two classes are activated first, so that archives of objects, classes
+// and attributes find what they name: the transient provider numbers them
+// 4026531840 ("fuzz.Plain": a, b, s) and 4026531841 ("fuzz.Holder": an
+// embedded Plain, a reference to Plain, a list of Int32), the numbers the
+// hand-written seeds in corpus/ use.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,9 +23,13 @@
 
 #include <boost/archive/archive_exception.hpp>
 
+#include "vela/data/DataSpecificationBuilder.h"
+#include "vela/data/StandardSpecifications.h"
 #include "vela/data/Variable.h"
 #include "vela/data/serialization/SerializeVariable.h"
 #include "vela/platform/Error.h"
+#include "vela/schema_provider/ClassBuilder.h"
+#include "vela/schema_provider/SchemaProvider.h"
 
 namespace {
 
@@ -50,6 +60,30 @@ vela::data::Variable writtenAndRead(vela::data::Variable& value) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    using namespace vela::data;
+    auto activate = [](ClassBuilder& builder) {
+        vela::schema_provider::SchemaProvider::transientProvider()->activateClass(builder.build());
+    };
+    ClassBuilder plain("fuzz.Plain");
+    plain.addAttribute("a", SpecificationForBase<int>::get());
+    plain.addAttribute("b", SpecificationForBase<double>::get());
+    plain.addAttribute("s", DataSpecificationBuilder<16>()
+                                .setEncoding(StringEncoding::Utf8)
+                                .setStorage(StringStorage::Variable)
+                                .build(DataSpecificationLevel::Access));
+    activate(plain);
+    ClassBuilder holder("fuzz.Holder");
+    holder.addAttribute("e", DataSpecificationBuilder<8192>().setClass("fuzz.Plain").build(DataSpecificationLevel::Access));
+    holder.addAttribute(
+        "r", DataSpecificationBuilder<4096>().setReferencedClass("fuzz.Plain").build(DataSpecificationLevel::Access));
+    holder.addAttribute("l", DataSpecificationBuilder<16384>()
+                                 .setElementSpecification(SpecificationForBase<int>::get())
+                                 .build(DataSpecificationLevel::Access));
+    activate(holder);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     vela::data::Variable value;

@@ -4,9 +4,11 @@
 //
 // Every result is checked against a second, plain decoding written here from
 // the rules of the codec (vela/data/strings/StringCodec.h): code points 0 to
-// 0x1FFFFF, surrogate code points and overlong UTF-8 forms accepted; a bad
-// UTF-8 lead or continuation, a high surrogate without its low one and a
-// unit at or above 0x200000 refused; into UTF-16 nothing above 0x10FFFF.
+// 0x1FFFFF and overlong UTF-8 forms accepted; a bad UTF-8 lead or
+// continuation, a surrogate that is not half of a UTF-16 pair (in any of the
+// three encodings) and a unit at or above 0x200000 refused; into UTF-16
+// nothing above 0x10FFFF. char text set into a UTF-8 string follows the same
+// UTF-8 decoding.
 // What converts must be exactly what the plain decoding gives; what is
 // refused must raise and leave the string exactly as it was. A text in its
 // canonical form, without surrogate code points, converted A to B to A comes
@@ -74,6 +76,7 @@ std::optional<CodePoints> decodeUtf8(const std::string& text) {
             if ((next & 0xC0) != 0x80) return std::nullopt;
             value = (value << 6) | (next & 0x3F);
         }
+        if (value >= 0xD800 && value <= 0xDFFF) return std::nullopt;
         out.push_back(value);
         i += length;
     }
@@ -91,6 +94,7 @@ std::optional<CodePoints> decodeUtf16(const std::u32string& units) {
             out.push_back(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         } else {
+            if (unit >= 0xDC00 && unit <= 0xDFFF) return std::nullopt;
             out.push_back(unit);
         }
     }
@@ -99,7 +103,7 @@ std::optional<CodePoints> decodeUtf16(const std::u32string& units) {
 
 std::optional<CodePoints> decodeUtf32(const std::u32string& units) {
     for (char32_t unit : units)
-        if (unit >= 0x200000) return std::nullopt;
+        if (unit >= 0x200000 || (unit >= 0xD800 && unit <= 0xDFFF)) return std::nullopt;
     return units;
 }
 
@@ -302,40 +306,44 @@ void expectConversion(Result (*convert)(Source), const Source& source, const Exp
 }
 
 void checkConversions(const Texts& t) {
+    const auto from8 = decodeUtf8(t.bytes);
     ByteString bytes = createByteString();
     bytes.set(t.bytes.c_str());
+    // A UTF-8 string takes only UTF-8: text that is not stays out of it.
     Utf8String utf8 = createUtf8String();
-    utf8.set(t.bytes.c_str());
+    const Raised set8 = raisedBy([&] { utf8.set(t.bytes.c_str()); });
+    if (from8 ? set8 != Raised::Nothing : set8 != Raised::InvalidText) fail();
     Utf16String utf16 = createUtf16String();
     utf16.set(t.utf16.c_str());
     Utf32String utf32 = createUtf32String();
     utf32.set(t.utf32.c_str());
     const std::u32string byteUnits = widen(t.bytes);
-    if (units(bytes) != byteUnits || units(utf8) != byteUnits || units(utf16) != widen(t.utf16) ||
+    const std::u32string utf8Units = from8 ? byteUnits : std::u32string();
+    if (units(bytes) != byteUnits || units(utf8) != utf8Units || units(utf16) != widen(t.utf16) ||
         units(utf32) != t.utf32)
         fail();
 
-    const auto from8 = decodeUtf8(t.bytes);
     const auto from16 = decodeUtf16(widen(t.utf16));
     const auto from32 = decodeUtf32(t.utf32);
 
     Expected copy;
     copy.units = byteUnits;
-    expectConversion<ByteString, Utf8String>(convertToByteString, utf8, toBytes(byteUnits));
+    copy.refused = !from8;
+    if (from8) expectConversion<ByteString, Utf8String>(convertToByteString, utf8, toBytes(byteUnits));
     expectConversion<ByteString, Utf16String>(convertToByteString, utf16, toBytes(widen(t.utf16)));
     expectConversion<ByteString, Utf32String>(convertToByteString, utf32, toBytes(t.utf32));
     expectConversion<Utf8String, ByteString>(convertToUtf8String, bytes, copy);
     expectConversion<Utf8String, Utf16String>(convertToUtf8String, utf16, fromCodePoints(from16, 8));
     expectConversion<Utf8String, Utf32String>(convertToUtf8String, utf32, fromCodePoints(from32, 8));
     expectConversion<Utf16String, ByteString>(convertToUtf16String, bytes, fromCodePoints(from8, 16));
-    expectConversion<Utf16String, Utf8String>(convertToUtf16String, utf8, fromCodePoints(from8, 16));
+    if (from8) expectConversion<Utf16String, Utf8String>(convertToUtf16String, utf8, fromCodePoints(from8, 16));
     expectConversion<Utf16String, Utf32String>(convertToUtf16String, utf32, fromCodePoints(from32, 16));
     expectConversion<Utf32String, ByteString>(convertToUtf32String, bytes, fromCodePoints(from8, 32));
-    expectConversion<Utf32String, Utf8String>(convertToUtf32String, utf8, fromCodePoints(from8, 32));
+    if (from8) expectConversion<Utf32String, Utf8String>(convertToUtf32String, utf8, fromCodePoints(from8, 32));
     expectConversion<Utf32String, Utf16String>(convertToUtf32String, utf16, fromCodePoints(from16, 32));
 
     // A refused conversion leaves its source as it was.
-    if (units(bytes) != byteUnits || units(utf8) != byteUnits || units(utf16) != widen(t.utf16) ||
+    if (units(bytes) != byteUnits || units(utf8) != utf8Units || units(utf16) != widen(t.utf16) ||
         units(utf32) != t.utf32)
         fail();
 
@@ -360,8 +368,11 @@ void checkConversions(const Texts& t) {
 
     // Characters: code points for UTF-8 and UTF-16, units for the others.
     unsigned long long characters = 0;
-    Raised raised = raisedBy([&] { characters = utf8.length(); });
-    if (from8 ? (raised != Raised::Nothing || characters != from8->size()) : raised != Raised::LibraryError) fail();
+    Raised raised = Raised::Nothing;
+    if (from8) {
+        raised = raisedBy([&] { characters = utf8.length(); });
+        if (raised != Raised::Nothing || characters != from8->size()) fail();
+    }
     raised = raisedBy([&] { characters = utf16.length(); });
     if (from16 ? (raised != Raised::Nothing || characters != from16->size()) : raised != Raised::LibraryError) fail();
     if (bytes.length() != t.bytes.size() || utf32.length() != t.utf32.size()) fail();
@@ -430,7 +441,9 @@ void checkSetAndAppend(const Texts& t, StringStorage::type storage, unsigned sho
         auto s = newString<Utf8String>(StringEncoding::Utf8, storage, fixedLength);
         std::optional<std::u32string> wide;
         if (fromWide) wide = widen(encodeUtf8(*fromWide));
-        checkChanges(s, {{widen(t.bytes), false, [&](bool a) { a ? s.append(t.bytes.c_str()) : s.set(t.bytes.c_str()); }},
+        std::optional<std::u32string> narrow;
+        if (decodeUtf8(t.bytes)) narrow = widen(t.bytes);
+        checkChanges(s, {{narrow, false, [&](bool a) { a ? s.append(t.bytes.c_str()) : s.set(t.bytes.c_str()); }},
                          {wide, false, [&](bool a) { a ? s.append(t.wide.c_str()) : s.set(t.wide.c_str()); }}});
     }
     {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include <boost/intrusive_ptr.hpp>
@@ -92,6 +94,89 @@ TEST(PersistentObjectTable, AnUnreferencedObjectIsGoneAndRetiredOnlyWhileUnrefer
     EXPECT_TRUE(table.retire(&dying));
     EXPECT_TRUE(table.identifierOf(&dying).isNull());
     EXPECT_EQ(table.find(id), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A store that destroys its objects as the stand-in store does: only when
+// the table, under its lock, finds them still unreferenced.
+class RetiringStore : public store_test::CountingStore {
+public:
+    explicit RetiringStore(PersistentObjectTable& table) : CountingStore("Retiring"), table_(table) {}
+    void release(vela::data_adaptor::Adaptor* adaptor) const override {
+        const auto* object = static_cast<const vela::data_adaptor::Object*>(adaptor);
+        if (!table_.retire(object)) return;
+        ++destroyed;
+        delete adaptor;
+    }
+    mutable std::atomic<int> destroyed{0};
+
+private:
+    PersistentObjectTable& table_;
+};
+
+// An object that a store has made and not yet handed to its first holder
+// has no references. A look-up on another thread at that moment must leave
+// its count alone: were it to take a reference and give it back without
+// disposal, a first holder that came and went in between would leave the
+// object unreferenced and never destroyed.
+TEST(PersistentObjectTable, ALookUpLeavesTheCountOfAnObjectNotYetHeldAlone) {
+    PersistentObjectTable table;
+    RetiringStore store(table);
+    constexpr int Rounds = 2000000;  // the race is rare: a few per million rounds
+    std::atomic<unsigned long long> current{0};
+    std::atomic<bool> done{false};
+    std::thread looker([&] {
+        while (!done.load(std::memory_order_relaxed)) {
+            const unsigned long long number = current.load();
+            if (number != 0) table.find(kaId::fromValue(number));
+        }
+    });
+    for (int round = 0; round < Rounds; ++round) {
+        auto* object = new FakeObject(&store);
+        const kaId id = table.add(object, "a.B");
+        current = id.value();
+        // Room for the looker to reach the object first.
+        for (int wait = round % 64; wait > 0; --wait) current.load();
+        // The first holder comes and goes: the object is destroyed, by this
+        // thread or by the looker if it held it last.
+        { const Held holder(object); }
+        current = 0;
+        while (table.find(id) != nullptr) std::this_thread::yield();  // the looker's hold ends
+    }
+    done = true;
+    looker.join();
+    EXPECT_EQ(store.destroyed.load(), Rounds);
+    EXPECT_EQ(table.size(), 0u);
+}
+
+// The same for the walk over every live object (a flush or a rollback on
+// another thread): it too must leave an unreferenced object's count alone.
+TEST(PersistentObjectTable, TheWalkOverLiveObjectsLeavesTheCountOfAnObjectNotYetHeldAlone) {
+    PersistentObjectTable table;
+    RetiringStore store(table);
+    constexpr int Rounds = 500000;  // enough to fail nearly every run without the mend
+    std::atomic<bool> present{false};
+    std::atomic<bool> done{false};
+    std::thread walker([&] {
+        while (!done.load(std::memory_order_relaxed))
+            if (present.load()) table.liveObjects();
+    });
+    for (int round = 0; round < Rounds; ++round) {
+        auto* object = new FakeObject(&store);
+        const kaId id = table.add(object, "a.B");
+        present = true;
+        for (int wait = round % 64; wait > 0; --wait) present.load();
+        { const Held holder(object); }
+        present = false;
+        while (table.find(id) != nullptr) std::this_thread::yield();
+    }
+    done = true;
+    walker.join();
+    EXPECT_EQ(store.destroyed.load(), Rounds);
+    EXPECT_EQ(table.size(), 0u);
 }
 
 }  // namespace

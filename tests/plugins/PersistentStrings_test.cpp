@@ -128,6 +128,12 @@ TEST(PersistentStrings, EachChangeRaisesOnePairOfEventsAndARefusedOneNone) {
     EXPECT_TRUE(heardFrom([&] { code.append("xyz"); }).empty());
     EXPECT_TRUE(heardFrom([&] { code.set(unpaired); }).empty());
     EXPECT_TRUE(heardFrom([&] { code.append(L"\u00e9\u00e9\u00e9"); }).empty());
+    // Text that is not UTF-8, or that holds a lone surrogate, is refused
+    // before it is announced too.
+    const wchar_t loneLow[] = {L'x', static_cast<wchar_t>(0xDC00), 0};
+    EXPECT_TRUE(heardFrom([&] { code.set("\xFF"); }).empty());
+    EXPECT_TRUE(heardFrom([&] { code.append("\xED\xB0\x80"); }).empty());
+    EXPECT_TRUE(heardFrom([&] { code.append(loneLow); }).empty());
     EXPECT_STREQ(code.get(), "xy");
     // A change that changes nothing is no change.
     EXPECT_TRUE(heardFrom([&] { code.append(static_cast<const char*>(nullptr)); }).empty());

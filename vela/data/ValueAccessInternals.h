@@ -375,6 +375,7 @@ struct details::ValueAccess::Internals {
         if (address == nullptr) report(DataError::MissingValue, "value address");
         variable.onAttributeValueChanging();
         store(address, *variable.specification_);
+        variable.adaptor_->closeObject(variable.attribute_, variable.index_);
         variable.onAttributeValueChanged();
     }
 

@@ -48,6 +48,8 @@ Attribute* Adaptor::attribute() const { return nullptr; }
 
 void* Adaptor::openObject(const Attribute*, unsigned int, bool) { return nullptr; }
 
+void Adaptor::closeObject(const Attribute*, unsigned int) {}
+
 void* Adaptor::data(const data::Variable& variable, bool forUpdate) { return variable.data(forUpdate); }
 
 void Adaptor::finalRelease() {

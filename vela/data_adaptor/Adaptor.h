@@ -20,6 +20,7 @@
 namespace vela {
 namespace data {
 class DataSpecification;
+class ObjectEventBroadcaster;
 class Variable;
 namespace details {
 class ValueAccess;
@@ -72,6 +73,17 @@ protected:
     // load its specification. The default answers null.
     virtual void* openObject(const Attribute* attribute, unsigned int index, bool forUpdate);
 
+    // The storage that openObject readied for writing has been written, for
+    // a store that keeps the value elsewhere too (a database) and must
+    // write it there before the write counts as done. Called only for
+    // adaptors of stores that are not transient, before the "changed"
+    // event; what it reports passes on to the writer. An attribute value
+    // that changes as a whole (a string, a reference, a collection: the
+    // values whose changes raise the one-argument events) is told the same
+    // way, with its own attribute and index 0, whether or not events are
+    // broadcast. The default does nothing.
+    virtual void closeObject(const Attribute* attribute, unsigned int index);
+
     // Replaces the specification pointer; no counting.
     void setSpecification(data::DataSpecification* specification) { specification_ = specification; }
 
@@ -82,6 +94,7 @@ protected:
 private:
     friend class data::Variable;
     friend class data::details::ValueAccess;
+    friend class data::ObjectEventBroadcaster;
 
     // Disposal through the data store that made the adaptor.
     void finalRelease() override;

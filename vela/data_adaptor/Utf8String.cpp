@@ -38,7 +38,7 @@ bool singleCodePoint(const char* text, char32_t& codePoint) {
 
 void Utf8String::set(const char* text) {
     const bool raise = raisesChangeEvents();
-    if (raise && text != nullptr) detail::requireRoom(*this, detail::unitsOf(text), false);
+    if (raise && text != nullptr) detail::requireRoom(*this, data::codec::requireUtf8(text), false);
     detail::StringChangeEvents events(this, raise);
     setImpl(text);
     events.changed();
@@ -55,7 +55,7 @@ void Utf8String::set(const wchar_t* text) {
 void Utf8String::append(const char* text) {
     if (text == nullptr) return;
     const bool raise = raisesChangeEvents();
-    if (raise) detail::requireRoom(*this, detail::unitsOf(text), true);
+    if (raise) detail::requireRoom(*this, data::codec::requireUtf8(text), true);
     detail::StringChangeEvents events(this, raise);
     appendImpl(text);
     events.changed();

@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <ostream>
+#include <string>
 
+#include "vela/data/DataError.h"
 #include "vela/data/DataSpecification.h"
 #include "vela/data_adaptor/Reference.h"
 #include "vela/data_store/DataStoreRegistry.h"
@@ -36,6 +38,24 @@ bool DataStoreAdaptor::isReadOnly() const { return false; }
 
 bool DataStoreAdaptor::isTransient() const { return false; }
 
+bool DataStoreAdaptor::supportsChangeGroups() const { return false; }
+
+namespace {
+
+[[noreturn]] void reportNoGroups(const DataStoreAdaptor& store) {
+    const std::string detail = std::string("the data store \"") + (store.name() ? store.name() : "") +
+                               "\" does not group changes";
+    data::report(data::DataError::InvalidArgument, detail.c_str(), "store");
+}
+
+}  // namespace
+
+void DataStoreAdaptor::beginChangeGroup() const { reportNoGroups(*this); }
+
+void DataStoreAdaptor::commitChangeGroup() const { reportNoGroups(*this); }
+
+void DataStoreAdaptor::rollbackChangeGroup() const { reportNoGroups(*this); }
+
 bool DataStoreAdaptor::supportsProperties() const { return false; }
 
 void DataStoreAdaptor::identifierToString(const data_adaptor::Object* object, std::ostream& out) const {
@@ -45,8 +65,16 @@ void DataStoreAdaptor::identifierToString(const data_adaptor::Object* object, st
 void DataStoreAdaptor::identifierToString(const data_adaptor::Reference* reference, std::ostream& out) const {
     const DataStoreAdaptor* issuer = reference ? reference->originatingDataStoreAdaptor() : nullptr;
     // The issuing store's own default would ask itself again, without end.
-    if (issuer != nullptr && issuer != this)
+    if (issuer != nullptr && issuer != this) {
         issuer->identifierToString(reference, out);
+        return;
+    }
+    // A reference to an object with an identifier is written as that
+    // identifier, the text its object is written with; an address would
+    // name nothing once the process ends.
+    const kaId id = reference ? oidFor(reference) : kaId();
+    if (!id.isNull())
+        out << id.toString();
     else
         out << static_cast<const void*>(reference);
 }

@@ -114,9 +114,22 @@ public:
     virtual void identifierToString(const data_adaptor::Object* object, std::ostream& out) const;
 
     // Writes the identifier of `reference` to `out`: the default asks the
-    // store that issued the reference's identifier, when it has one, and
-    // otherwise writes the reference's address.
+    // store that issued the reference's identifier, when it has one, else
+    // writes the identifier this store's oidFor gives ("#1-2-3-4"), and
+    // writes the reference's address when that is the null identifier.
     virtual void identifierToString(const data_adaptor::Reference* reference, std::ostream& out) const;
+
+    // Change groups (vela/data_store/ChangeGroup.h): whether the store can
+    // group changes into one transaction, and the three steps of a group on
+    // the calling thread. Groups nest; only the outermost commit makes the
+    // changes durable, and a roll-back undoes the changes of its own group.
+    // The default store groups nothing: beginChangeGroup reports
+    // DataError::InvalidArgument, and so do the other two, since no group
+    // can be open.
+    virtual bool supportsChangeGroups() const;
+    virtual void beginChangeGroup() const;
+    virtual void commitChangeGroup() const;
+    virtual void rollbackChangeGroup() const;
 
     // Declared after every other virtual operation: plug-ins built apart
     // from this library find the operations at the places of this order.

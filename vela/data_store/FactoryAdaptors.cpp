@@ -89,12 +89,21 @@ data_adaptor::Object* createTransientObject(data::DataSpecification* spec) {
 data_adaptor::Object* createPersistentObject(const data::Class& objectClass,
                                              const placement::Conditions* conditions) {
     requireClass(objectClass);
-    data_adaptor::Object* made = persistentDataStore().createObject(objectClass, conditions);
+    const DataStoreAdaptor& store = persistentDataStore();
+    data_adaptor::Object* made = store.createObject(objectClass, conditions);
     if (made == nullptr) return nullptr;
     // Held while the listeners hear of it: one that takes the object into a
     // handle of its own and lets it go must not destroy it under the caller.
     boost::intrusive_ptr<data_adaptor::Object> held(made);
     data::ObjectEventBroadcaster::onObjectCreated(made);
+    // The store keeps what it hands out alive until the caller takes it (the
+    // stand-in store holds the object it handed out last on each thread),
+    // but the listeners' own calls into the store may have ended that. Were
+    // another thread to have found the object meanwhile, giving the
+    // reference above back would leave that thread the only holder, and its
+    // release would destroy the object before the caller has it: asked for
+    // again, the store hands it out afresh.
+    store.objectFor(store.oidFor(made), false);
     held.detach();
     made->removeRef(true);
     return made;

@@ -19,6 +19,8 @@
 #include "vela/data/accessors/Object.h"
 #include "vela/data/events/ObjectEvents.h"
 #include "vela/data_store/Factory.h"
+#include "vela/data_store/FactoryAdaptors.h"
+#include "vela/platform/KaId.h"
 #include "vela/schema_provider/Attribute.h"
 
 using namespace object_test;
@@ -105,6 +107,54 @@ void crossDeliveriesWithWaitingRegistrations() {
 
 TEST(EventThreads, ListenersRaisingEachOthersEventsDoNotDeadlockWithWaitingRegistrations) {
     EXPECT_EXIT(crossDeliveriesWithWaitingRegistrations(), ::testing::ExitedWithCode(0), "");
+}
+
+// A create listener that calls into the store lets the store give up the
+// new object it handed out; another thread may find the object by its
+// identifier meanwhile. When that thread lets go of it after the listeners
+// but before the maker has taken the object, the object must live on for
+// the maker.
+TEST(EventThreads, AnObjectFoundElsewhereDuringItsCreationOutlivesThatHold) {
+    const Class made = activateClass(uniqueName("Found"), {{"n", int32()}});
+    std::atomic<unsigned long long> published{0};
+    std::atomic<int> step{0};  // 1: found elsewhere, 2: back with its maker, 3: let go elsewhere
+    std::atomic<bool> stillThere{false};
+    struct Looking : vela::data::ObjectEventListener {
+        ~Looking() override { vela::data::unregisterObjectEventListener(this); }
+        void onObjectCreated(vela::data_adaptor::Object* object) override {
+            vela::data::objectFor(kaId(), false);  // any call into the store
+            published->store(vela::data::oidFor(Object(object)).value());
+            while (step->load() == 0) std::this_thread::yield();
+        }
+        std::atomic<unsigned long long>* published = nullptr;
+        std::atomic<int>* step = nullptr;
+    } looking;
+    looking.published = &published;
+    looking.step = &step;
+    vela::data::registerForObjectCreateEvents(&looking, made);
+
+    std::thread finder([&] {
+        while (published.load() == 0) std::this_thread::yield();
+        const kaId id = kaId::fromValue(published.load());
+        Object found = vela::data::objectFor(id, false);
+        step = found ? 1 : -1;
+        while (step.load() == 1) std::this_thread::yield();
+        found = Object();
+        vela::data::objectFor(kaId(), false);  // the store lets go of it here too
+        stillThere = static_cast<bool>(vela::data::objectFor(id, false));
+        vela::data::objectFor(kaId(), false);
+        step = 3;
+    });
+    vela::data_adaptor::Object* const object = vela::data_store::details::createPersistentObject(made, nullptr);
+    if (step.load() == 1) step = 2;
+    while (step.load() == 2) std::this_thread::yield();
+    finder.join();
+    vela::data::unregisterObjectEventListener(&looking);
+    ASSERT_EQ(step.load(), 3) << "the other thread did not find the new object";
+    // Not taken into a handle otherwise: it would be freed memory.
+    ASSERT_TRUE(stillThere.load()) << "the object was destroyed before its maker took it";
+    Object mine(object);
+    EXPECT_EQ(Access::get<int>(mine["n"]), 0);
 }
 
 TEST(EventThreads, RegistrationAndDeliveryRunSideBySide) {

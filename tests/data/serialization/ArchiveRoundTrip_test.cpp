@@ -236,6 +236,43 @@ TEST(ArchiveRoundTrip, ValuesNestedDeeperThanTheReaderTakesAreRefusedWhenWritten
               "36: Values nest deeper than the 100 levels an archive may hold: value.");
 }
 
+// Variables are Boost serialization types: a program can put several into
+// an archive of its own, with no tokens between their items.
+TEST(ArchiveRoundTrip, VariablesInAnArchiveOfTheirOwn) {
+    Class theClass = activateClass(uniqueName("Own"), {{"a", int32()}});
+    Object object = createTransientObject(theClass);
+    write<int>(object["a"], 8);
+    std::stringstream text;
+    {
+        boost::archive::text_oarchive archive(text, boost::archive::no_header);
+        vela::data::serialization::attachArchiveStream(archive, text);
+        const Variable first = freeValue<int>(7);
+        const Variable second = holding(object);
+        archive << first << second << second;
+    }
+    EXPECT_EQ(text.str().substr(0, 8), "4 1 4 7 ");
+    Variable first, second, third;
+    {
+        boost::archive::text_iarchive archive(text, boost::archive::no_header);
+        vela::data::serialization::attachArchiveStream(archive, text);
+        archive >> first >> second >> third;
+    }
+    EXPECT_EQ(Access::get<int>(first), 7);
+    EXPECT_EQ(holding(object).compare(second), 0);
+    // The class is written the second time by reference; each object is new.
+    EXPECT_EQ(holding(object).compare(third), 0);
+    EXPECT_NE(Access::currentAccessor(second), Access::currentAccessor(third));
+}
+
+// Raw text and texts need the archive's stream; an archive that was not
+// given it says so instead of guessing.
+TEST(ArchiveRoundTrip, AnArchiveWithoutItsStreamSaysSo) {
+    std::stringstream text("16 2 2 ab");
+    boost::archive::text_iarchive archive(text, boost::archive::no_header);
+    Variable value;
+    EXPECT_EQ(raised([&] { archive >> value; }), "36: Archive without its stream: archive.");
+}
+
 TEST(ArchiveRoundTrip, EmptyVariableWritesCodeZeroAndReadsBackCleared) {
     EXPECT_EQ(archived(Variable()), "0\n");
     Variable target = freeValue<int>(1);

@@ -3,6 +3,8 @@
 // a reader refuses.
 #include "ArchiveTestSupport.h"
 
+#include <stdexcept>
+
 #include "vela/data/StandardSpecifications.h"
 #include "vela/data/accessors/List.h"
 #include "vela/data/strings/ByteString.h"
@@ -129,12 +131,21 @@ TEST(ArchiveStrings, AnEncodingWithoutStringsLeavesTheVariable) {
 TEST(ArchiveStrings, StringsThatUtf8CannotCarryAreRefusedWhenWritten) {
     // The strings accept a lone low surrogate; no UTF-8 text holds one.
     EXPECT_EQ(raised([] { archived(utf16(u"a\xDC00")); }), "53: Invalid UTF-16 string");
-    // A UTF-8 string takes the bytes of a byte string as they are.
+    // A UTF-8 string refuses bytes that are not UTF-8; should its buffer
+    // come to hold some all the same, the writer refuses them.
     List strings = createList(list(DataSpecificationBuilder<16>()
                                        .setEncoding(StringEncoding::Utf8)
                                        .setStorage(StringStorage::Variable)
                                        .build(DataSpecificationLevel::Access)));
-    strings.append(bytes("\xFF"));
+    try {
+        strings.append(bytes("\xFF"));
+        ADD_FAILURE() << "bytes that are not UTF-8 went into a UTF-8 string";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "invalid utf-8 string");
+    }
+    EXPECT_EQ(strings.size(), 0u);
+    strings.append(utf8("z"));
+    const_cast<char*>(Access::get<Utf8String>(strings[0]).get())[0] = '\xFF';
     EXPECT_EQ(raised([&] { archived(holding(strings)); }), "25: Invalid UTF-8 string");
 }
 

@@ -78,8 +78,7 @@ TEST(StringConversion, UnicodeTextConvertsByteForByte) {
     EXPECT_EQ(unitsOf(convertToUtf32String(bytesOf(kGrin8)).get()), kGrin32);
     EXPECT_EQ(unitsOf(convertToUtf8String(bytesOf(kEAcute8)).get()), kEAcute8);
 
-    // The codec passes lone low surrogates and overlong forms.
-    EXPECT_EQ(unitsOf(convertToUtf8String(utf16Of({0xDC00})).get()), (Units{0xED, 0xB0, 0x80}));
+    // The codec passes overlong forms.
     EXPECT_EQ(unitsOf(convertToUtf32String(utf8Of({0xC1, 0x81})).get()), (Units{'A'}));
 }
 

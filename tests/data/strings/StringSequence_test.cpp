@@ -168,18 +168,19 @@ TEST(StringSequence, AWalkOverShorterOrUndecodableContentsStops) {
     EXPECT_EQ(walkAll(wide.characters()), (std::vector<char32_t>{'a'}));
 
     // A UTF-8 sequence that the terminator cuts short ends the walk there,
-    // and so does one that is invalid.
+    // and so does one that is invalid (set() refuses both; the bytes are put
+    // in place).
     Utf8String cut = createUtf8String();
-    cut.set("a\xF0\x9F\x98");
+    string_test::placeBytes(cut, "a\xF0\x9F\x98");
     EXPECT_EQ(walkAll(cut.characters()), (std::vector<char32_t>{'a'}));
-    cut.set("ab\x80" "c");
+    string_test::placeBytes(cut, "ab\x80" "c");
     EXPECT_EQ(walkAll(cut.characters()), (std::vector<char32_t>{'a', 'b'}));
     // Resuming over such contents stops too.
     cut.set("abc");
     Sequence cutWalk = cut.characters();
     ASSERT_TRUE(cutWalk.next());
     ASSERT_TRUE(cutWalk.next());
-    cut.set("\xE2\x82");
+    string_test::placeBytes(cut, "\xE2\x82");
     EXPECT_FALSE(cutWalk.next());
 
     // A clear under way is seen too: the walk does not go on over the

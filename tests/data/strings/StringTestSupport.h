@@ -50,4 +50,15 @@ inline std::vector<long long> unitsOf(const char16_t* text) {
     return units;
 }
 
+// Puts `bytes`, which need not be UTF-8, into the buffer of `string` (a
+// handle on a UTF-8 string): contents that set() refuses but that a string
+// must still count and walk without harm. The set() before it changes the
+// string's version, as a real change would.
+template <class Handle>
+void placeBytes(Handle& string, const char* bytes) {
+    const std::string placeholder(std::char_traits<char>::length(bytes), 'z');
+    string.set(placeholder.c_str());
+    std::char_traits<char>::copy(const_cast<char*>(string.get()), bytes, placeholder.size());
+}
+
 }  // namespace string_test

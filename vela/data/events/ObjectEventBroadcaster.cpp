@@ -373,6 +373,9 @@ void ObjectEventBroadcaster::onAttributeValueChanging(data_adaptor::Adaptor* val
 }
 
 void ObjectEventBroadcaster::onAttributeValueChanged(data_adaptor::Adaptor* value) {
+    // The value's store writes the change where it keeps it first, events or
+    // not (see Adaptor::closeObject).
+    if (value != nullptr) value->closeObject(value->attribute(), 0);
     AttributeRegistry& registry = registries().postChangeListeners;
     if (value == nullptr || !mayDeliver(registry)) return;
     data_adaptor::Attribute* attribute = value->attribute();

@@ -94,7 +94,9 @@ public:
 
     // The value adaptor `value` (a string, reference or collection that is
     // the value of an attribute, value->attribute()) is about to change, or
-    // has changed.
+    // has changed. The second first tells the value itself
+    // (Adaptor::closeObject), so that its store can keep the change, and
+    // passes on what that reports.
     static void onAttributeValueChanging(data_adaptor::Adaptor* value);
     static void onAttributeValueChanged(data_adaptor::Adaptor* value);
 };

@@ -30,10 +30,9 @@ Class* ArchiveWriteContext::keep(const Class& objectClass) {
 }
 
 void ArchiveReadContext::adopt(Class* loaded) {
-    if (loaded == nullptr) return;
-    for (const auto& owned : classes)
-        if (owned.get() == loaded) return;
+    if (loaded == nullptr || owned.count(loaded) != 0) return;
     classes.emplace_back(loaded);
+    owned.insert(loaded);
 }
 
 ArchiveWriteContext& writeContext(boost::archive::text_oarchive& archive) {

@@ -26,6 +26,7 @@
 #include <memory>
 #include <ostream>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <boost/archive/text_iarchive.hpp>
@@ -59,6 +60,9 @@ struct ArchiveWriteContext {
 struct ArchiveReadContext {
     std::istream* stream = nullptr;
     std::vector<std::unique_ptr<Class>> classes;
+    // The same handles, to tell a class read by reference from a new one
+    // at once: an archive may hold a new class object for every object.
+    std::unordered_set<const Class*> owned;
     // An error met while Boost was loading a class it had just created: it
     // is raised again once the class is owned here, so nothing leaks.
     std::exception_ptr classError;

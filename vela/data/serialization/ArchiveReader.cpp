@@ -415,19 +415,19 @@ private:
 void loadVariable(boost::archive::text_iarchive& archive, Variable& value) {
     NestingLevel level(readContext(archive).depth);
     Variable result;
-    Outcome outcome;
     try {
-        outcome = Reader(archive).read(result);
+        switch (Reader(archive).read(result)) {
+            case Outcome::Unchanged: break;
+            case Outcome::Cleared: value.clear(); break;
+            // Into a Variable bound to a string of another encoding, the
+            // assignment converts too.
+            case Outcome::Assigned: value = result; break;
+        }
     } catch (const std::invalid_argument& refused) {
         // The strings refuse a text they cannot convert (a byte string that
         // is not UTF-8 going into a UTF-16 list) with the standard
         // exception; an archive reports it as the library's error.
         report(DataError::InvalidArgument, refused.what(), "archive");
-    }
-    switch (outcome) {
-        case Outcome::Unchanged: break;
-        case Outcome::Cleared: value.clear(); break;
-        case Outcome::Assigned: value = result; break;
     }
 }
 

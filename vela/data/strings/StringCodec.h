@@ -11,13 +11,17 @@
 // conversion runs over a known range and can take runs of ASCII sixteen
 // bytes (eight UTF-16 units) at a time.
 //
-// What the codec accepts: code points 0 to 0x1FFFFF. Surrogate code points,
-// overlong UTF-8 forms and code points between 0x110000 and 0x1FFFFF pass;
-// rejected are only what cannot be decoded or encoded: a UTF-8 lead byte
-// that is a continuation byte or 0xF8 to 0xFF, a lead byte not followed by
-// as many continuation bytes as it announces (the terminator included), a
-// high surrogate not followed by a low one, and a code point at or above
-// 0x200000. Into UTF-16 only, code points above 0x10FFFF are rejected too:
+// What the codec accepts: code points 0 to 0x1FFFFF except the surrogates.
+// Overlong UTF-8 forms and code points between 0x110000 and 0x1FFFFF pass;
+// rejected are what cannot be decoded or encoded: a UTF-8 lead byte that is
+// a continuation byte or 0xF8 to 0xFF, a lead byte not followed by as many
+// continuation bytes as it announces (the terminator included), a code
+// point at or above 0x200000, and every surrogate that is not half of a
+// UTF-16 pair: a high surrogate not followed by a low one, a low surrogate
+// not preceded by a high one, and a surrogate code point in UTF-8 (bytes ED
+// A0 to ED BF) or UTF-32. A lone surrogate has no UTF-8 form; written as
+// one, it would read back as invalid text, or pair up with a neighbour into
+// another character. Into UTF-16 only, code points above 0x10FFFF are rejected too:
 // UTF-16 has no form for them, and the pair the encoding rule would make
 // (0xD7C0 + (cp >> 10), 0xDC00 + (cp & 0x3FF)) starts with a low surrogate
 // and reads back as another text.
@@ -58,8 +62,13 @@ struct Measure {
 
 // --- Single code points -------------------------------------------------
 
+inline bool isHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+inline bool isLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+inline bool isSurrogate(char32_t unit) { return (unit & 0xFFFFF800u) == 0xD800; }
+
 // Decodes the UTF-8 sequence at `text` into `codePoint`: its length 1 to 4,
-// -1 when it is invalid, 0 for a null pointer. Reads no unit past the first
+// -1 when it is invalid (a surrogate code point included), 0 for a null
+// pointer. Reads no unit past the first
 // one that is not a continuation byte, so a sequence that the terminator cuts
 // short is found invalid without reading past the terminator.
 inline int utf8Decode(const char* text, char32_t& codePoint) {
@@ -89,6 +98,7 @@ inline int utf8Decode(const char* text, char32_t& codePoint) {
         if ((next & 0xC0) != 0x80) return -1;
         value = (value << 6) | (next & 0x3F);
     }
+    if (length == 3 && isSurrogate(value)) return -1;
     codePoint = value;
     return length;
 }
@@ -122,18 +132,16 @@ inline int utf8Encode(char32_t codePoint, char* out) {
     return 99;
 }
 
-inline bool isHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-inline bool isLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // Decodes the unit or surrogate pair at `text` (char16_t or wchar_t units)
 // into `codePoint`: its length 1 or 2, or 99 when a high surrogate is not
-// followed by a low one (the terminator included) or a wide unit holds
-// 0x200000 or more. A lone low surrogate is its own code point.
+// followed by a low one (the terminator included), for a lone low
+// surrogate, or when a wide unit holds 0x200000 or more.
 template <class Unit>
 inline int utf16Decode(const Unit* text, char32_t& codePoint) {
     const char32_t unit = static_cast<char32_t>(text[0]);
     if (!isHighSurrogate(unit)) {
-        if (unit >= kCodePointLimit) return 99;
+        if (unit >= kCodePointLimit || isLowSurrogate(unit)) return 99;
         codePoint = unit;
         return 1;
     }
@@ -191,9 +199,10 @@ inline bool ascii8x16(const char16_t* p) {
 // The length of a zero-terminated char16_t text. Reads whole aligned 16-byte
 // blocks, which never cross into another page, so it may look at units past
 // the terminator inside the block that holds it (as the C library's own
-// string functions do); the address sanitizer would take that for an
-// overflow, so it does not watch this function.
-__attribute__((no_sanitize_address)) inline std::size_t length16(const char16_t* text) {
+// string functions do); the address and thread sanitizers would take that for
+// an overflow or a race on a neighbouring allocation, so they do not watch
+// this function.
+__attribute__((no_sanitize_address, no_sanitize_thread)) inline std::size_t length16(const char16_t* text) {
     const char16_t* p = text;
     while ((reinterpret_cast<std::uintptr_t>(p) & 15) != 0) {
         if (*p == 0) return static_cast<std::size_t>(p - text);
@@ -275,7 +284,8 @@ inline Measure measureUtf8(const char* text, bool toUtf32) {
             p += 2;
             ++units;
         } else if (lead < 0xF0) {
-            if (left < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) {
+            // ED A0 to ED BF would be a surrogate.
+            if (left < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (lead == 0xED && p[1] >= 0xA0)) {
                 m.valid = false;
                 return m;
             }
@@ -384,10 +394,11 @@ inline Measure measureUtf16(const Unit* text, bool toUtf32) {
         } else if (unit < 0x800) {
             units += toUtf32 ? 1 : 2;
             ++p;
-        } else if (isHighSurrogate(unit)) {
-            // The terminator is no low surrogate: a pair it cuts short is
-            // invalid and nothing past it is read.
-            if (!isLowSurrogate(static_cast<char32_t>(p[1]))) {
+        } else if (isSurrogate(unit)) {
+            // A low surrogate must follow a high one. The terminator is no
+            // low surrogate: a pair it cuts short is invalid and nothing past
+            // it is read.
+            if (isLowSurrogate(unit) || !isLowSurrogate(static_cast<char32_t>(p[1]))) {
                 m.valid = false;
                 return m;
             }
@@ -530,7 +541,8 @@ inline bool transcodeUtf8(const char* text, std::size_t length, Out* out, std::s
             if (left < 3) return false;
             const unsigned b1 = p[1];
             const unsigned b2 = p[2];
-            if (((b1 & 0xC0) != 0x80) | ((b2 & 0xC0) != 0x80)) return false;
+            // ED A0 to ED BF would be a surrogate.
+            if (((b1 & 0xC0) != 0x80) | ((b2 & 0xC0) != 0x80) | ((lead == 0xED) & (b1 >= 0xA0))) return false;
             *out++ = static_cast<Out>(((lead & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
             p += 3;
         } else if (lead < 0xF8) {
@@ -603,9 +615,11 @@ inline bool transcodeUtf16ToUtf8(const char16_t* text, std::size_t length, char*
             o[1] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
             o += 2;
             ++p;
-        } else if (isHighSurrogate(unit)) {
-            // The terminator is no low surrogate: a pair it cuts short is
-            // invalid and nothing past it is read.
+        } else if (isSurrogate(unit)) {
+            // A low surrogate must follow a high one. The terminator is no
+            // low surrogate: a pair it cuts short is invalid and nothing past
+            // it is read.
+            if (unit >= 0xDC00) return false;
             const char32_t low = p[1];
             if (!isLowSurrogate(low)) return false;
             const char32_t codePoint = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
@@ -649,7 +663,7 @@ inline Measure measureUtf32(const char32_t* text, bool toUtf16) {
     const char32_t* p = text;
     std::size_t units = 0;
     for (char32_t unit; (unit = *p) != 0; ++p) {
-        if (unit >= kCodePointLimit) {
+        if (unit >= kCodePointLimit || isSurrogate(unit)) {
             m.valid = false;
             return m;
         }
@@ -702,6 +716,14 @@ inline void convertAscii(const Unit* text, std::size_t units, char* out) {
 [[noreturn]] void throwInvalidUtf16();
 [[noreturn]] void throwInvalidUtf32();
 [[noreturn]] void throwInvalidAscii();
+
+// The length in units of a UTF-8 text that must be valid; invalid text
+// raises "invalid utf-8 string". Null measures 0.
+inline std::size_t requireUtf8(const char* text) {
+    const Measure m = measureUtf8(text, true);
+    if (!m.valid) throwInvalidUtf8();
+    return m.sourceUnits;
+}
 
 }  // namespace codec
 }  // namespace data

@@ -1,7 +1,9 @@
-// The handle of a UTF-8 string: char code units holding UTF-8. wchar_t text
-// is UTF-16 (on this platform a wchar_t unit may also hold a whole code
-// point); text that is not reports the invalid-argument exception "Not a
-// UTF-16 string" and leaves the string as it was.
+// The handle of a UTF-8 string: char code units holding UTF-8. char text
+// must be UTF-8; text that is not reports the invalid-argument exception
+// "invalid utf-8 string". wchar_t text is UTF-16 (on this platform a
+// wchar_t unit may also hold a whole code point); text that is not, a lone
+// surrogate included, reports "Not a UTF-16 string". Either leaves the
+// string as it was.
 //
 // set() replaces the contents (null makes a string of variable storage null,
 // one of fixed storage empty); append() extends them (null does nothing).

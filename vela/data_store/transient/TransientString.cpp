@@ -50,6 +50,19 @@ std::size_t unitsOf(const Unit* text) {
     return std::char_traits<Unit>::length(text);
 }
 
+// The length of a text of the kind's own code units. UTF-8 text is found
+// valid first, so that a UTF-8 string never holds bytes that do not decode;
+// byte strings hold any bytes, and UTF-16 and UTF-32 strings take their
+// units as they come (what does not decode is refused where it is counted
+// or converted).
+template <class T, class Unit>
+std::size_t validUnitsOf(const Unit* text) {
+    if constexpr (std::is_same<T, data_adaptor::Utf8String>::value)
+        return data::codec::requireUtf8(text);
+    else
+        return unitsOf(text);
+}
+
 // Each byte widened with its sign to one wider unit.
 template <class Wide>
 void widenBytes(const char* text, std::size_t units, Wide* out) {
@@ -208,7 +221,7 @@ void TransientStringBase<T, N>::setImpl(const Unit* text) {
         setNull();
         return;
     }
-    const std::size_t units = unitsOf(text);
+    const std::size_t units = validUnitsOf<T>(text);
     // The text may lie inside the current buffer (a string set from its own
     // contents): copy it out of the old buffer before that one is freed.
     const std::size_t held = static_cast<std::size_t>(size());
@@ -229,7 +242,7 @@ void TransientStringBase<T, N>::setImpl(const Unit* text) {
 template <class T, int N>
 void TransientStringBase<T, N>::appendImpl(const Unit* text) {
     if (text == nullptr) return;
-    const std::size_t units = unitsOf(text);
+    const std::size_t units = validUnitsOf<T>(text);
     const std::size_t held = static_cast<std::size_t>(size());
     const bool inside = contents_ != nullptr && text >= contents_ && text <= contents_ + held;
     if (inside) {

@@ -26,9 +26,10 @@
 // buffer. A sequence under way therefore never reads a buffer that was
 // freed, nor characters of contents that were cleared.
 //
-// Every failing change (a text that does not convert, a wchar_t unit above
-// 255 into a byte string, contents beyond a fixed capacity, memory that
-// cannot be had) leaves the string exactly as it was. A transient string
+// Every failing change (a text that does not convert, char text that is not
+// UTF-8 into a UTF-8 string, a wchar_t unit above 255 into a byte string,
+// contents beyond a fixed capacity, memory that cannot be had) leaves the
+// string exactly as it was. A transient string
 // belongs to the thread that uses it.
 #pragma once
 

@@ -145,8 +145,12 @@ void TransientClass::setEqualTo(const data_adaptor::Adaptor& other) {
 }
 
 void TransientClass::addAttribute(const char* name, boost::intrusive_ptr<data::DataSpecification> valueSpecification) {
-    auto* attribute = new TransientAttribute(name, static_cast<unsigned>(attributesByName_.size()) + 1,
-                                             std::move(valueSpecification));
+    addAttribute(name, static_cast<unsigned>(attributesByName_.size()) + 1, std::move(valueSpecification));
+}
+
+void TransientClass::addAttribute(const char* name, unsigned id,
+                                  boost::intrusive_ptr<data::DataSpecification> valueSpecification) {
+    auto* attribute = new TransientAttribute(name, id, std::move(valueSpecification));
     data::Attribute handle(attribute);
     attributes_.push_back(attribute);
     attributesByName_[attribute->name()] = handle;

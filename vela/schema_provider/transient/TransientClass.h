@@ -74,6 +74,9 @@ public:
 
     // Appends an attribute; its id is the number of named attributes plus 1.
     void addAttribute(const char* name, boost::intrusive_ptr<data::DataSpecification> valueSpecification);
+    // Appends an attribute with the id it was given before, for a provider
+    // that rebuilds a class it keeps.
+    void addAttribute(const char* name, unsigned id, boost::intrusive_ptr<data::DataSpecification> valueSpecification);
     bool hasAttribute(const char* name) const;
     // Files the attribute called `oldName` under `newName`; the attribute
     // keeps its own name, id and position.

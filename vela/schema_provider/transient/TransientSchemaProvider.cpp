@@ -93,6 +93,47 @@ void TransientSchemaProvider::activateClass(data::Class theClass) {
     classesByNumber_[number] = theClass;
 }
 
+bool TransientSchemaProvider::fileClass(data::Class theClass, unsigned number, const char* filedName) {
+    if (theClass.status() != data::ClassStatus::Unactivated) data::report(data::DataError::CannotRepresentActivated);
+    TransientClass* definition = transientClassOf(theClass);
+    if (definition == nullptr)
+        data::report(data::DataError::InvalidArgument, "Only classes made with ClassBuilder can be activated",
+                     "theClass");
+    Lock lock(mutex_);
+    const std::string name = filedName != nullptr ? filedName : "";
+    if ((!name.empty() && classesByName_.count(name) != 0) || classesByNumber_.count(number) != 0) return false;
+    if (!name.empty()) classesByName_.emplace(name, theClass);
+    definition->activate(number, this);
+    classesByNumber_[number] = theClass;
+    return true;
+}
+
+data_adaptor::Property* TransientSchemaProvider::findProperty(const char* name,
+                                                              data::DataSpecification* specification) {
+    validateStringArgument(name, "name");
+    if (specification == nullptr) data::report(data::DataError::InvalidArgument, "Null argument", "specification");
+    Lock lock(mutex_);
+    auto range = propertiesByName_.equal_range(name);
+    for (auto entry = range.first; entry != range.second; ++entry) {
+        if (specification->isCompatibleWith(*entry->second.propertySpecification(), false))
+            return entry->second.adaptor();
+    }
+    return nullptr;
+}
+
+data_adaptor::Property* TransientSchemaProvider::fileProperty(const char* name, unsigned id,
+                                                              data::DataSpecification* specification) {
+    validateStringArgument(name, "name");
+    if (specification == nullptr) data::report(data::DataError::InvalidArgument, "Null argument", "specification");
+    Lock lock(mutex_);
+    auto range = propertiesByName_.equal_range(name);
+    for (auto entry = range.first; entry != range.second; ++entry)
+        if (entry->second.id() == id) return entry->second.adaptor();
+    data::Property property(new TransientProperty(name, id, specification));
+    propertiesByName_.emplace_hint(range.second, name, property);
+    return property.adaptor();
+}
+
 unsigned TransientSchemaProvider::checkedNumber(unsigned long long next) const {
     const unsigned long long schema = schemaNumber();
     if ((next >> 28) != schema) {

@@ -92,6 +92,21 @@ protected:
     // An empty provider whose counter starts at `firstNumber`.
     explicit TransientSchemaProvider(unsigned firstNumber);
 
+    // For providers that number classes and properties themselves (a
+    // provider that keeps its schema in a database, say).
+    //
+    // Activates the Unactivated class `theClass`, made with ClassBuilder,
+    // under `number` and files it by number and under `filedName` (null: by
+    // number only), as activateClass does; answers false, changing nothing,
+    // when the name or the number is taken.
+    bool fileClass(data::Class theClass, unsigned number, const char* filedName);
+    // The property called `name` that `specification` is compatible with,
+    // or null; findOrAddProperty without the adding.
+    data_adaptor::Property* findProperty(const char* name, data::DataSpecification* specification);
+    // Files a property made elsewhere under `id`; a property with that name
+    // and id is kept and answered instead.
+    data_adaptor::Property* fileProperty(const char* name, unsigned id, data::DataSpecification* specification);
+
 private:
     // The number the counter would give from `next` on, or an overflow
     // report when it lies outside this provider's schema. Called under the

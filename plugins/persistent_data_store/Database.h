@@ -1,0 +1,67 @@
+// The persistent store's side of the store file: one connection for the
+// process, opened on first use, its lock, the tables of the classes whose
+// objects it has met, and the change groups open on it.
+//
+// Every thread of the process goes through this one connection, one at a
+// time (lock()). A change group holds the lock from its beginning to its
+// end on the thread that opened it, so other threads wait meanwhile and the
+// group's transaction holds only that thread's changes.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "ObjectTable.h"
+#include "Sqlite.h"
+#include "vela/schema_provider/Class.h"
+
+namespace vela {
+namespace persistent_data_store {
+
+class Database {
+public:
+    Database();
+    ~Database();
+
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    std::unique_lock<std::recursive_mutex> lock() { return std::unique_lock<std::recursive_mutex>(mutex_); }
+
+    // The connection; opened (and the file checked) on first use, which
+    // reports what is wrong with the file, and again at the next call
+    // after a failure. Called with the lock held.
+    sqlite::Connection& connection();
+
+    // The table of `objectClass`, laid out on first use. Called with the
+    // lock held.
+    const ObjectTable& tableFor(const data::Class& objectClass);
+
+    // Change groups of the calling thread; see ChangeGroup.h. begin takes
+    // the lock and keeps it; the end of the outermost group gives it back.
+    // Ending a group from a thread that has none open reports
+    // DataError::InvalidArgument.
+    void beginGroup();
+    // Answers whether the outermost group ended.
+    bool commitGroup();
+    bool rollbackGroup();
+    // Whether the calling thread has a change group open; without the lock.
+    bool groupOnThisThread() const { return groupOwner_.load() == std::this_thread::get_id(); }
+
+private:
+    void requireOwnGroup(const char* what) const;
+    void endGroup();
+
+    std::recursive_mutex mutex_;
+    std::unique_ptr<sqlite::Connection> connection_;
+    std::map<unsigned, std::unique_ptr<ObjectTable>> tables_;
+    std::vector<std::unique_ptr<sqlite::Transaction>> groups_;
+    std::atomic<std::thread::id> groupOwner_;
+};
+
+}  // namespace persistent_data_store
+}  // namespace vela

@@ -1,0 +1,78 @@
+// The table that keeps the objects of one class of the persistent schema.
+//
+// One table per class, named "<class name>:<class number in hex>" (with
+// "kadata." before it for a name beginning with "sqlite_", which SQLite
+// keeps to itself), with the
+// column kaid (the object's identifier, also in the table objects) and one
+// column per attribute, named "<attribute name>#<attribute id>", so that the
+// table reads plainly in the sqlite3 shell and a renamed attribute keeps its
+// column. What a column holds, by the attribute's value type:
+//  - integers of every width: INTEGER (an unsigned 64-bit value as the
+//    signed number of the same bits);
+//  - 32- and 64-bit floats: REAL (a NaN, which SQLite cannot hold as a
+//    REAL, as the BLOB of its bytes);
+//  - every other Basic value (Boolean, Character, Decimal, dates, times,
+//    intervals, Guid): a BLOB of its 16 bytes of storage, exactly;
+//  - UTF-8 strings: TEXT; byte, UTF-16 and UTF-32 strings: a BLOB of their
+//    code units (native byte order); a null string: NULL;
+//  - references: the kaid of the target as INTEGER, NULL for none;
+//  - lists, sets, maps and embedded objects: a BLOB in the value encoding of
+//    ValueBlob.h.
+// An attribute of any other type (a sequence, an edge, a walk, a property) has
+// no column: a class with one is refused when its first object is made,
+// before anything is written.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Sqlite.h"
+#include "vela/data/DataSpecification.h"
+#include "vela/schema_provider/Class.h"
+
+namespace vela {
+namespace persistent_data_store {
+
+class ObjectTable {
+public:
+    enum class Kind { Integer, Real, Raw, Utf8, Bytes, Utf16, Utf32, Reference, Encoded };
+
+    struct Column {
+        std::string name;
+        data::DataSpecification* specification;  // kept alive by the class
+        Kind kind;
+        std::string update;  // UPDATE ... SET column = ?1 WHERE kaid = ?2
+    };
+
+    // Lays out the table of `objectClass`, making it (or the columns it
+    // lacks) in `connection` when they are missing. Reports
+    // DataError::InvalidArgument for an attribute whose type has no column.
+    ObjectTable(sqlite::Connection& connection, const data::Class& objectClass);
+
+    const std::string& name() const { return name_; }
+    unsigned classNumber() const { return classNumber_; }
+    // One per attribute position.
+    const std::vector<Column>& columns() const { return columns_; }
+    // INSERT of kaid (?1) and every column (?2 ...), in attribute order.
+    const std::string& insertSql() const { return insert_; }
+    // SELECT of every column, in attribute order, WHERE kaid = ?1.
+    const std::string& selectSql() const { return select_; }
+    const std::string& deleteSql() const { return delete_; }
+    // UPDATE of every column (?2 ...) WHERE kaid = ?1.
+    const std::string& updateSql() const { return updateAll_; }
+
+    // `name` as an SQL identifier.
+    static std::string quoted(const std::string& name);
+
+private:
+    std::string name_;
+    unsigned classNumber_;
+    std::vector<Column> columns_;
+    std::string insert_;
+    std::string select_;
+    std::string delete_;
+    std::string updateAll_;
+};
+
+}  // namespace persistent_data_store
+}  // namespace vela

@@ -1,0 +1,192 @@
+#include "Sqlite.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <string_view>
+
+#include "vela/data/DataError.h"
+
+namespace vela {
+namespace sqlite {
+
+namespace {
+
+std::string describe(const std::string& path, const std::string& cause) {
+    return "The data store file \"" + path + "\" cannot be used: " + cause;
+}
+
+[[noreturn]] void reportFailure(const std::string& path, const std::string& cause) {
+    data::report(data::DataError::InvalidArgument, describe(path, cause).c_str(), "store");
+}
+
+// SQLite's words, and for a database that another connection kept locked
+// beyond the busy timeout, what that means here.
+std::string causeOf(sqlite3* db) {
+    const std::string words = sqlite3_errmsg(db);
+    if ((sqlite3_extended_errcode(db) & 0xFF) == SQLITE_BUSY)
+        return words + " (another process kept it busy for longer than the store waits)";
+    return words;
+}
+
+}  // namespace
+
+Connection::Connection(const std::string& path, bool create) : path_(path), db_(nullptr) {
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    const int result = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (result != SQLITE_OK) {
+        const std::string cause = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(result);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        reportFailure(path_, cause);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+}
+
+Connection::~Connection() {
+    statements_.clear();
+    sqlite3_close_v2(db_);
+}
+
+Statement& Connection::prepared(const char* sql) {
+    auto found = statements_.find(std::string_view(sql));
+    if (found == statements_.end()) found = statements_.emplace(sql, std::make_unique<Statement>(*this, sql)).first;
+    return *found->second;
+}
+
+void Connection::execute(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string cause = (sqlite3_extended_errcode(db_) & 0xFF) == SQLITE_BUSY || message == nullptr
+                                      ? causeOf(db_)
+                                      : std::string(message);
+        sqlite3_free(message);
+        failWith(cause);
+    }
+}
+
+void Connection::fail(const char* what) const {
+    failWith(causeOf(db_) + " (" + what + ")");
+}
+
+void Connection::failWith(const std::string& cause) const { reportFailure(path_, cause); }
+
+std::int64_t Connection::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+
+int Connection::changes() const { return sqlite3_changes(db_); }
+
+bool Connection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+Statement::Statement(Connection& connection, const char* sql) : connection_(connection), statement_(nullptr) {
+    if (sqlite3_prepare_v3(connection.handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) !=
+        SQLITE_OK)
+        connection.fail("preparing a statement");
+}
+
+Statement::~Statement() { sqlite3_finalize(statement_); }
+
+Statement& Statement::bind(int index, std::int64_t value) {
+    if (sqlite3_bind_int64(statement_, index, value) != SQLITE_OK) connection_.fail("binding a value");
+    return *this;
+}
+
+Statement& Statement::bind(int index, double value) {
+    if (sqlite3_bind_double(statement_, index, value) != SQLITE_OK) connection_.fail("binding a value");
+    return *this;
+}
+
+Statement& Statement::bind(int index, const std::string& text) {
+    if (sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) !=
+        SQLITE_OK)
+        connection_.fail("binding a value");
+    return *this;
+}
+
+Statement& Statement::bindBlob(int index, const void* bytes, std::size_t size) {
+    // An empty blob is still a blob, not NULL.
+    static const unsigned char none = 0;
+    if (sqlite3_bind_blob64(statement_, index, size != 0 ? bytes : &none, size, SQLITE_TRANSIENT) != SQLITE_OK)
+        connection_.fail("binding a value");
+    return *this;
+}
+
+Statement& Statement::bindNull(int index) {
+    if (sqlite3_bind_null(statement_, index) != SQLITE_OK) connection_.fail("binding a value");
+    return *this;
+}
+
+bool Statement::step() {
+    const int result = sqlite3_step(statement_);
+    if (result == SQLITE_ROW) return true;
+    if (result == SQLITE_DONE) return false;
+    // The statement's error is the connection's; reset only after reading it.
+    const std::string cause = causeOf(connection_.handle());
+    sqlite3_reset(statement_);
+    connection_.failWith(cause);
+}
+
+void Statement::run() {
+    while (step()) {
+    }
+    sqlite3_reset(statement_);
+}
+
+void Statement::reset() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+}
+
+bool Statement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+
+int Statement::columnType(int column) const { return sqlite3_column_type(statement_, column); }
+
+std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
+
+double Statement::real(int column) const { return sqlite3_column_double(statement_, column); }
+
+std::string Statement::text(int column) const {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return bytes != nullptr ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                            : std::string();
+}
+
+const void* Statement::blob(int column) const { return sqlite3_column_blob(statement_, column); }
+
+int Statement::bytes(int column) const { return sqlite3_column_bytes(statement_, column); }
+
+Transaction::Transaction(Connection& connection)
+    : connection_(connection), open_(false), nested_(connection.inTransaction()) {
+    connection_.execute(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
+    open_ = true;
+}
+
+Transaction::~Transaction() {
+    if (!open_) return;
+    try {
+        rollback();
+    } catch (...) {
+        // A destructor may run while an error unwinds; SQLite rolls an
+        // unfinished transaction back when the connection closes anyway.
+    }
+}
+
+void Transaction::commit() {
+    if (!open_) return;
+    connection_.execute(nested_ ? "RELEASE nested" : "COMMIT");
+    open_ = false;
+}
+
+void Transaction::rollback() {
+    if (!open_) return;
+    open_ = false;
+    if (nested_) {
+        connection_.execute("ROLLBACK TO nested");
+        connection_.execute("RELEASE nested");
+    } else if (connection_.inTransaction()) {
+        // A failed statement may already have ended the transaction.
+        connection_.execute("ROLLBACK");
+    }
+}
+
+}  // namespace sqlite
+}  // namespace vela

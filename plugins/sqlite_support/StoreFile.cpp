@@ -1,0 +1,144 @@
+#include "StoreFile.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <sys/stat.h>
+
+#include "vela/data/DataError.h"
+
+namespace vela {
+namespace sqlite {
+
+namespace {
+
+const char* const ApplicationName = "kaData125";
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+[[noreturn]] void reportFolder(const std::string& folder, int error) {
+    const std::string message = "The data store folder \"" + folder + "\" cannot be made: " + std::strerror(error);
+    data::report(data::DataError::InvalidArgument, message.c_str(), "store");
+}
+
+// Makes `folder` and the folders above it that are missing.
+void makeFolders(const std::string& folder) {
+    for (std::string::size_type at = 1; at != std::string::npos;) {
+        at = folder.find('/', at + 1);
+        const std::string part = folder.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) reportFolder(part, errno);
+    }
+}
+
+int busyTimeout() {
+    const std::string text = environment("KADATA_STORE_TIMEOUT_MS");
+    if (text.empty()) return 5000;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    return (end != nullptr && *end == '\0' && value >= 0 && value <= 600000) ? static_cast<int>(value) : 5000;
+}
+
+const char* const CurrentTables =
+    "CREATE TABLE kadata_store(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    "CREATE TABLE counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+    "CREATE TABLE classes(number INTEGER PRIMARY KEY, name TEXT NOT NULL, filed_name TEXT UNIQUE,"
+    " superclass TEXT, status INTEGER NOT NULL, referenceable INTEGER NOT NULL);"
+    "CREATE TABLE attributes(class_number INTEGER NOT NULL, position INTEGER NOT NULL, name TEXT NOT NULL,"
+    " id INTEGER NOT NULL, specification TEXT NOT NULL, PRIMARY KEY(class_number, position));"
+    "CREATE TABLE properties(id INTEGER PRIMARY KEY, name TEXT NOT NULL, specification TEXT NOT NULL);"
+    "CREATE TABLE objects(kaid INTEGER PRIMARY KEY AUTOINCREMENT, class_number INTEGER NOT NULL,"
+    " class_name TEXT NOT NULL);"
+    "CREATE INDEX objects_by_class ON objects(class_name, kaid);";
+
+// Checks what the file says it is, or gives an empty file the current
+// tables. Runs in a write transaction, so two processes opening a new file
+// at once make the tables once.
+void checkOrCreate(Connection& connection) {
+    Transaction transaction(connection);
+    bool marked = false;
+    bool other = false;
+    {
+        Use tables(connection, "SELECT name FROM sqlite_master WHERE type = 'table'");
+        while (tables->step()) {
+            if (tables->text(0) == "kadata_store")
+                marked = true;
+            else
+                other = true;
+        }
+    }
+    if (!marked) {
+        if (other) connection.failWith("it is not a kaData125 store (it holds other tables)");
+        connection.execute(CurrentTables);
+        Use mark(connection, "INSERT INTO kadata_store(key, value) VALUES(?, ?)");
+        mark->bind(1, std::string("application")).bind(2, std::string(ApplicationName)).run();
+        mark->reset();
+        mark->bind(1, std::string("format")).bind(2, std::to_string(StoreFormatVersion)).run();
+        transaction.commit();
+        return;
+    }
+    std::string application;
+    std::string format;
+    {
+        Use read(connection, "SELECT key, value FROM kadata_store");
+        while (read->step()) {
+            if (read->text(0) == "application") application = read->text(1);
+            if (read->text(0) == "format") format = read->text(1);
+        }
+    }
+    if (application != ApplicationName) connection.failWith("it is not a kaData125 store");
+    char* end = nullptr;
+    const long version = std::strtol(format.c_str(), &end, 10);
+    if (format.empty() || end == nullptr || *end != '\0' || version < 1)
+        connection.failWith("its format version \"" + format + "\" is not one this build knows");
+    if (version > StoreFormatVersion)
+        connection.failWith("its format version " + format + " is newer than this build reads (" +
+                            std::to_string(StoreFormatVersion) + ")");
+    transaction.commit();
+}
+
+}  // namespace
+
+std::string storePath() {
+    const std::string named = environment("KADATA_STORE");
+    if (!named.empty()) return named;
+    std::string base = environment("XDG_DATA_HOME");
+    // Relative data folders are to be ignored.
+    if (base.empty() || base[0] != '/') {
+        const std::string home = environment("HOME");
+        if (home.empty())
+            data::report(data::DataError::InvalidArgument,
+                         "No data store file: neither KADATA_STORE nor HOME is set", "store");
+        base = home + "/.local/share";
+    }
+    const std::string folder = base + "/kaData125";
+    makeFolders(folder);
+    return folder + "/store.sqlite";
+}
+
+std::unique_ptr<Connection> openStore() {
+    const std::string path = storePath();
+    auto connection = std::make_unique<Connection>(path, true);
+    if (sqlite3_db_readonly(connection->handle(), "main") == 1) connection->failWith("the file is read-only");
+    sqlite3_busy_timeout(connection->handle(), busyTimeout());
+    // What the file is, checked before anything changes it: a file that is
+    // not a database, or is corrupted, fails at this first read with
+    // SQLite's own cause.
+    checkOrCreate(*connection);
+    {
+        Use mode(*connection, "PRAGMA journal_mode = WAL");
+        if (mode->step() && path != ":memory:" && mode->text(0) != "wal")
+            connection->failWith("it cannot be put in WAL mode (" + mode->text(0) + ")");
+    }
+    connection->execute("PRAGMA synchronous = FULL");
+    return connection;
+}
+
+}  // namespace sqlite
+}  // namespace vela
