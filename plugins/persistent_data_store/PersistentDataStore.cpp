@@ -310,13 +310,11 @@ bool PersistentDataStore::supportsChangeGroups() const { return true; }
 void PersistentDataStore::beginChangeGroup() const {
     letGo();
     if (database_.groupOnThisThread()) {
-        // The rows of the enclosing group's new objects go in first, so that
-        // rolling the inner group back leaves them there.
+        // What the enclosing group holds unwritten (new objects' rows,
+        // changed rows) goes in first, so that rolling the inner group back
+        // returns the held objects to where the enclosing group had them.
         auto held = database_.lock();
-        for (const auto& live : objects_.liveObjects()) {
-            auto* object = dynamic_cast<PersistentObject*>(live.get());
-            if (object != nullptr && object->isRowPending()) object->saveUnsaved();
-        }
+        flush();
     }
     database_.beginGroup();
 }

@@ -141,7 +141,6 @@ public:
     // is not in the file yet: saveUnsaved() inserts it (when the object is
     // let go of, the group commits, or another group opens inside it).
     void setRowPending() { rowPending_ = true; }
-    bool isRowPending() const { return rowPending_; }
     // The row has gone (a rolled-back creation): the object is deleted.
     void markGone() { deleted_ = true; }
     // A reference held by this object changed.

@@ -101,6 +101,15 @@ void groupsInOneProcess() {
         require(Access::get<int>(six["n"]) == 6 &&
                     std::string(Access::get<vela::data::Utf8String>(six["name"]).get()) == "object 6",
                 "the outer group's object is kept");
+        // A change the outer group made to a held object before an inner
+        // group began outlives the inner group's roll-back.
+        write(kept[2]["n"], 33);
+        {
+            ChangeGroup inner;
+            write(kept[2]["n"], 34);
+        }
+        require(Access::get<int>(kept[2]["n"]) == 33, "the outer group's change is kept");
+        write(kept[2]["n"], 3);
         {
             ChangeGroup inner;
             make(g, 8);
