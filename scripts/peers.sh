@@ -13,8 +13,9 @@
 #
 # Writes into OUT_DIR (default build-peers/results): peers.md (the table, also
 # printed), peers.csv (Google Benchmark's own figures), peers-ratios.dat and
-# peers.svg (the chart). BUILD_DIR (default build-peers) is the build folder
-# it configures and uses; JOBS (default 3) the build's parallel jobs.
+# peers.svg and peers.png (the chart). BUILD_DIR (default build-peers) is the build folder
+# it configures and uses; JOBS (default 3) the build's parallel jobs; RUN=0
+# writes the table and chart again from the last peers.csv without running.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,20 +24,24 @@ out_dir=${OUT_DIR:-$build_dir/results}
 repetitions=${REPETITIONS:-5}
 filter=${1:-.}
 
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELA_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build_dir" --target peers -j"${JOBS:-3}" >/dev/null
-
-program=$(find "$build_dir" -type f -name peers -perm -u+x | head -n 1)
-[ -n "$program" ] || { echo "peers program not found under $build_dir" >&2; exit 1; }
-
 mkdir -p "$out_dir"
 csv=$out_dir/peers.csv
 table=$out_dir/peers.md
 ratios=$out_dir/peers-ratios.dat
 chart=$out_dir/peers.svg
+png=$out_dir/peers.png
 
-"$program" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
-  --benchmark_report_aggregates_only=true --benchmark_format=csv 2>"$out_dir/peers.stderr" >"$csv"
+# RUN=0 only writes the table and the chart again from the last peers.csv.
+if [ "${RUN:-1}" != 0 ]; then
+  cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELA_BUILD_BENCHMARKS=ON >/dev/null
+  cmake --build "$build_dir" --target peers -j"${JOBS:-3}" >/dev/null
+
+  program=$(find "$build_dir" -type f -name peers -perm -u+x | head -n 1)
+  [ -n "$program" ] || { echo "peers program not found under $build_dir" >&2; exit 1; }
+
+  "$program" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>"$out_dir/peers.stderr" >"$csv"
+fi
 
 awk -F, -v ratios="$ratios" -v repetitions="$repetitions" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" '
   function unquote(s) { gsub(/"/, "", s); return s }
@@ -65,7 +70,7 @@ awk -F, -v ratios="$ratios" -v repetitions="$repetitions" -v load="$(cut -d' ' -
       next
     }
     key = workload SUBSEP size
-    if (!(key in seen)) { seen[key] = 1; order[++rows] = key }
+    if (!(key in seen)) { seen[key] = 1; keys[++rows] = key; rank[key] = sprintf("%-20s %012d", workload, size) }
     if (workload == "W5") {
       raw = $column["bytes_per_object"]
       value = sprintf("%.0f (%.1f)", raw, $column["allocations_per_object"])
@@ -82,6 +87,10 @@ awk -F, -v ratios="$ratios" -v repetitions="$repetitions" -v load="$(cut -d' ' -
     }
   }
   END {
+    # Rows by workload, then size (the program runs them by contender).
+    for (r = 1; r <= rows; ++r) order[r] = keys[r]
+    for (r = 2; r <= rows; ++r)
+      for (s = r; s > 1 && rank[order[s - 1]] > rank[order[s]]; --s) { t = order[s]; order[s] = order[s - 1]; order[s - 1] = t }
     n = split("protobuf nlohmann rapidjson std sqlite", peer, " ")
     printf "| workload | size | ours"
     for (p = 1; p <= n; ++p) printf " | %s", peer[p]
@@ -149,8 +158,11 @@ set grid ytics
 set key top left
 set arrow from graph 0, first 1 to graph 1, first 1 nohead lw 2 lc rgb "black"
 plot for [c=2:6] "$ratios" using c:xtic(1) title columnhead(c)
+set terminal pngcairo size 1600,700 font "sans,10"
+set output "$png"
+replot
 EOF
-  echo "Chart: $chart"
+  echo "Chart: $chart (and $png)"
 else
   echo "Chart skipped: gnuplot is not installed (scripts/install-deps.sh installs gnuplot-nox)."
 fi
