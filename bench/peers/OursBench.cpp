@@ -221,35 +221,44 @@ void readByHandle(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// W3: every object through Variable::toJSON (compact) into one stream, as
-// one JSON array.
+// The objects as one JSON array, each through Variable::toJSON (compact).
+void writeAll(const std::vector<Variable>& values, std::ostringstream& out, std::string& buffer) {
+    out.str(std::string());
+    out << '[';
+    bool first = true;
+    for (const Variable& value : values) {
+        if (!first) out << ',';
+        first = false;
+        value.toJSON(out, false, false, 0, nullptr);
+    }
+    out << ']';
+    buffer += out.str();
+}
+
+std::vector<Variable> held(std::vector<Object>& people) {
+    std::vector<Variable> values;
+    for (Object& o : people) {
+        Variable value;
+        Access::setVariable(value, nullptr, nullptr, o.adaptor());
+        values.push_back(value);
+    }
+    return values;
+}
+
+// W3: every object written into one stream.
 void writeJson(benchmark::State& state) {
     std::vector<Object> people;
     makePeople(people, static_cast<std::size_t>(state.range(0)));
-    std::vector<Variable> values;
-    for (Object& o : people) {
-        Variable held;
-        Access::setVariable(held, nullptr, nullptr, o.adaptor());
-        values.push_back(held);
-    }
+    const std::vector<Variable> values = held(people);
     std::ostringstream out;
-    peers::measureJson(state, [&](std::string& buffer) {
-        out.str(std::string());
-        out << '[';
-        bool first = true;
-        for (const Variable& value : values) {
-            if (!first) out << ',';
-            first = false;
-            value.toJSON(out, false, false, 0, nullptr);
-        }
-        out << ']';
-        buffer += out.str();
-    });
+    peers::measureJson(state, [&](std::string& buffer) { writeAll(values, out, buffer); });
 }
 
 // W6, reading the JSON of W3 back into objects: waits for our JSON reader
-// (vela/data/serialization/JsonReader.h), which is not on this branch yet.
-// Its place is here: peers::add("W6", "ours", readJson).
+// (vela/data/serialization/JsonReader.h), which is not on this branch yet;
+// it goes here as peers::add("W6", "ours", readJson), reading the text of
+// writeAll with readJsonObjects and checking once, before timing, that the
+// objects read write the same text (checkJson).
 
 void memory(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));

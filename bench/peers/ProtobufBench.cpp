@@ -236,6 +236,7 @@ void readJson(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["json_bytes_per_object"] = static_cast<double>(text.size()) / static_cast<double>(state.range(0));
 }
 
 void memory(benchmark::State& state) {

@@ -70,6 +70,7 @@ void readJson(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+    state.counters["json_bytes_per_object"] = static_cast<double>(json.size()) / static_cast<double>(state.range(0));
 }
 
 void registerAll() {
