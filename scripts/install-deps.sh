@@ -12,6 +12,8 @@ packages=(g++ cmake make pkg-config python3
 # RapidJSON is a peer of the serialization benchmark only; nlohmann's json
 # above also serves the serialization tests, which read back their JSON.
 packages+=(rapidjson-dev)
+# The JSON reader's parser, linked into the library.
+packages+=(libsimdjson-dev)
 # gnuplot draws the chart of scripts/peers.sh (benchmarks only; the script
 # skips the chart without it).
 packages+=(gnuplot-nox)

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs the tests twice: a normal build (with the benchmarks built,
-# so that they keep compiling) and a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the run.
+# so that they keep compiling; its test run also builds and runs the fuzz
+# targets with clang) and a build with AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer, where any report fails the
+# run. A third build under ThreadSanitizer makes only the library, its
+# plug-ins and the thread stress test, and runs that test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -17,3 +20,9 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELA_SANITIZE=ON >/dev/n
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+echo "== thread sanitizer build (the thread stress test only)"
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELA_SANITIZE_THREAD=ON -DVELA_BUILD_EXAMPLES=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target test_stress
+TSAN_OPTIONS=halt_on_error=1:abort_on_error=1:second_deadlock_stack=1 \
+  ctest --test-dir build-tsan --output-on-failure -R '^test_stress$'

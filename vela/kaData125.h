@@ -3,6 +3,19 @@
 // Headers that only the library's own sources use (the value-access
 // internals, the registries' insides, the caches, the test seams) are left
 // out on purpose.
+//
+// Threads: the library starts none and may be called from many. What is
+// shared across the process is locked and safe to use from any thread at
+// once: the store and schema provider registries, the transient schema
+// provider, lazy class lookups and the object specifications of classes,
+// the collection registry, the registries of event listeners (listeners
+// are called on the thread that raised the event), the loading of the
+// plug-ins, the text of each data specification, the reference counts of
+// adaptors and specifications, and the cancellation of a serialization.
+// Everything else belongs to one thread at a time: a handle or a Variable,
+// the contents of an object, string or collection (in the transient store
+// too), and the archive settings of vela/data/serialization/ArchiveSettings.h,
+// which make archives one at a time per process.
 #pragma once
 
 // The support layer: counting, errors and their reporter, components, the
@@ -85,6 +98,7 @@
 #include "vela/data/serialization/Encoder.h"
 #include "vela/data/serialization/FormattingOptions.h"
 #include "vela/data/serialization/JsonEncoder.h"
+#include "vela/data/serialization/JsonReader.h"
 #include "vela/data/serialization/JsonSerializer.h"
 #include "vela/data/serialization/NqEncoder.h"
 #include "vela/data/serialization/NqSerializer.h"

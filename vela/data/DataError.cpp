@@ -61,6 +61,8 @@ const DataError DataError::IncompatibleReference(55, "Cannot set reference. \"%s
 const DataError DataError::InvalidId(56, "Invalid id %d.");
 const DataError DataError::NotCloneable(57, "Cloning is not supported for \"%s\".");
 const DataError DataError::SpecificationSerializationNotSupported(58, "Serialization of data specifications for the '%s' logical type is not supported.");
+const DataError DataError::MalformedJson(59, "Malformed JSON at line %d, column %d, \"%s\": %s.");
+const DataError DataError::JsonValueDoesNotFit(60, "JSON at line %d, column %d does not fit, \"%s\": %s.");
 
 }  // namespace data
 }  // namespace vela

@@ -88,6 +88,8 @@ public:
     static const DataError InvalidId;
     static const DataError NotCloneable;
     static const DataError SpecificationSerializationNotSupported;
+    static const DataError MalformedJson;
+    static const DataError JsonValueDoesNotFit;
 
 private:
     constexpr DataError(int number, const char* message) : number_(number), message_(message) {}

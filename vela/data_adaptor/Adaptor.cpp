@@ -1,15 +1,37 @@
 #include "vela/data_adaptor/Adaptor.h"
 
+#include <atomic>
+
 #include "vela/data/Variable.h"
+#include "vela/data_adaptor/LiveAdaptors.h"
 #include "vela/data_store/DataStoreAdaptor.h"
 
 namespace vela {
 namespace data_adaptor {
 
-Adaptor::Adaptor(data::DataSpecification* specification, const data_store::DataStoreAdaptor* dataStore)
-    : ReferenceCounted(false), specification_(specification), dataStore_(dataStore) {}
+namespace {
 
-Adaptor::~Adaptor() = default;
+// Relaxed: the count orders nothing, and is read once the threads are done.
+std::atomic<long long>& liveCount() {
+    static std::atomic<long long> count{0};
+    return count;
+}
+
+}  // namespace
+
+long long test_seam::liveAdaptors() { return liveCount().load(std::memory_order_relaxed); }
+
+Adaptor::Adaptor(data::DataSpecification* specification, const data_store::DataStoreAdaptor* dataStore)
+    : ReferenceCounted(false), specification_(specification), dataStore_(dataStore) {
+    liveCount().fetch_add(1, std::memory_order_relaxed);
+}
+
+Adaptor::Adaptor(const Adaptor& other)
+    : ReferenceCounted(other), specification_(other.specification_), dataStore_(other.dataStore_) {
+    liveCount().fetch_add(1, std::memory_order_relaxed);
+}
+
+Adaptor::~Adaptor() { liveCount().fetch_sub(1, std::memory_order_relaxed); }
 
 data::DataSpecification* Adaptor::specification(bool) const {
     if (specification_ == nullptr) {

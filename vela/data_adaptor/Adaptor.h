@@ -64,6 +64,9 @@ public:
 
 protected:
     Adaptor(data::DataSpecification* specification, const data_store::DataStoreAdaptor* dataStore);
+    // A copy is one more adaptor (see LiveAdaptors.h); the count of
+    // references is not copied.
+    Adaptor(const Adaptor& other);
 
     // The raw storage of element `index` of `attribute`'s value, readied for
     // reading or writing. Called with a null attribute to make an adaptor

@@ -65,8 +65,16 @@ void DataStoreAdaptor::identifierToString(const data_adaptor::Object* object, st
 void DataStoreAdaptor::identifierToString(const data_adaptor::Reference* reference, std::ostream& out) const {
     const DataStoreAdaptor* issuer = reference ? reference->originatingDataStoreAdaptor() : nullptr;
     // The issuing store's own default would ask itself again, without end.
-    if (issuer != nullptr && issuer != this)
+    if (issuer != nullptr && issuer != this) {
         issuer->identifierToString(reference, out);
+        return;
+    }
+    // A reference to an object with an identifier is written as that
+    // identifier, the text its object is written with; an address would
+    // name nothing once the process ends.
+    const kaId id = reference ? oidFor(reference) : kaId();
+    if (!id.isNull())
+        out << id.toString();
     else
         out << static_cast<const void*>(reference);
 }

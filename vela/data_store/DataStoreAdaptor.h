@@ -114,8 +114,9 @@ public:
     virtual void identifierToString(const data_adaptor::Object* object, std::ostream& out) const;
 
     // Writes the identifier of `reference` to `out`: the default asks the
-    // store that issued the reference's identifier, when it has one, and
-    // otherwise writes the reference's address.
+    // store that issued the reference's identifier, when it has one, else
+    // writes the identifier this store's oidFor gives ("#1-2-3-4"), and
+    // writes the reference's address when that is the null identifier.
     virtual void identifierToString(const data_adaptor::Reference* reference, std::ostream& out) const;
 
     // Change groups (vela/data_store/ChangeGroup.h): whether the store can

@@ -24,6 +24,12 @@
 // Every operation reports DataError::NullAdaptor with "Object" on an empty
 // handle; the store's own errors (DataError::DeletedObject for a deleted
 // transient object, ...) pass on.
+//
+// Threads: handles on one object may be copied and dropped on any threads
+// at once (only the reference count is shared), but the object's contents
+// are not guarded. A transient object's attribute and property values, and
+// the strings and collections held in them, belong to one thread at a time:
+// threads that share an object must take turns under a lock of their own.
 #pragma once
 
 #include "vela/data/Values.h"

@@ -12,7 +12,10 @@
 // members of a container and takes it off again when the container is done.
 //
 // The settings are plain globals without a lock: one archive is written or
-// read at a time per process.
+// read at a time per process. SerializeVariable and DeserializeVariable set
+// them, so two threads must not write or read archives at the same time;
+// an application that does so from several threads serialises the calls
+// under a lock of its own.
 #pragma once
 
 #include "vela/platform/Export.h"

@@ -47,7 +47,11 @@ JsonSerializer::JsonSerializer() : writer_(nullptr, FormattingOptions{}), contro
 JsonSerializer::~JsonSerializer() = default;
 
 void JsonSerializer::write(const Variable& value) {
+    const std::size_t before = writer_.written();
     walkInto(value, *this);
+    // A value of a layout without native type (a category, a character of no
+    // known width) visits nothing; an empty text would be no JSON.
+    if (writer_.written() == before) visitNull();
     writer_.finish();
 }
 
@@ -99,8 +103,9 @@ void JsonSerializer::visit(bool value) {
 }
 
 void JsonSerializer::visit(char value) {
+    // A byte of 0x80 or more is no UTF-8 on its own: it goes out as \u00XX.
     writer_.put('"');
-    writer_.putEscaped(value);
+    writer_.putEscapedUtf8(&value, 1);
     writer_.put('"');
 }
 

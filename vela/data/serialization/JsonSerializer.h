@@ -15,8 +15,14 @@
 //
 // The text is always valid JSON: a null date, time, date-time, date-time
 // with offset, interval or decimal is null, and so is an infinite or NaN
-// floating-point value. Doubles and floats are written as the shortest text
-// that reads back as the same double or float (42.0 is 42, 0.1f is 0.1).
+// floating-point value and a value whose layout has no native type (a
+// category, a character of no known width). JSON text is UTF-8: a byte of a
+// byte string, a UTF-8 string or an 8-bit character that is no part of
+// well-formed UTF-8 (0xE9 alone, say) is written as \u00XX, the code point
+// of its value, while well-formed UTF-8 goes out unchanged; NQ writes such
+// bytes as they are.
+// Doubles and floats are written as the shortest text that reads back as the
+// same double or float (42.0 is 42, 0.1f is 0.1).
 //
 // Layout: FormattingOptions (flag word 0 is one line; bit 0 adds line breaks
 // and indentation by tabs, bit 1 indents by spaces instead).

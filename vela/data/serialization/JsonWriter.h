@@ -7,6 +7,8 @@
 // gets no break inside. Internal to the library.
 #pragma once
 
+#include <cstring>
+
 #include "vela/data/serialization/NestingWriter.h"
 
 namespace vela {
@@ -23,8 +25,19 @@ public:
     void beginArray() { begin('[', Kind::Array); }
     void endArray() { end(']', Kind::Array); }
 
-    void writeString(const char* text) { putQuoted(text, '"'); }
-    void writeString(const char* text, std::size_t length) { putQuoted(text, length, '"'); }
+    // JSON text is UTF-8: bytes that are no UTF-8 go out as \u00XX
+    // (NestingWriter::putEscapedUtf8). A null text is null.
+    void writeString(const char* text) {
+        if (text == nullptr)
+            put("null", 4);
+        else
+            writeString(text, std::strlen(text));
+    }
+    void writeString(const char* text, std::size_t length) {
+        put('"');
+        putEscapedUtf8(text, length);
+        put('"');
+    }
     void writeKey(const char* name) {
         writeString(name);
         put(':');

@@ -23,6 +23,34 @@ const char* kindName(NestingWriter::Kind kind) {
     }
 }
 
+// The length of the well-formed UTF-8 form that starts at `p`, whose first
+// byte is 0x80 or more; 0 when there is none (a continuation byte, an
+// overlong form, a surrogate, a code point beyond U+10FFFF, a form cut short).
+std::size_t utf8FormLength(const unsigned char* p, const unsigned char* end) {
+    const unsigned char lead = *p;
+    std::size_t length;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (static_cast<std::size_t>(end - p) < length) return 0;
+    if (p[1] < low || p[1] > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+    return length;
+}
+
 }  // namespace
 
 NestingWriter::NestingWriter(std::ostream* os, const EscapeTable& escapes, FormattingOptions options)
@@ -47,6 +75,7 @@ NestingWriter::~NestingWriter() {
 void NestingWriter::drain() {
     if (os_ == nullptr || run_.empty()) return;
     os_->write(run_.data(), static_cast<std::streamsize>(run_.size()));
+    drained_ += run_.size();
     run_.clear();
 }
 
@@ -102,6 +131,35 @@ void NestingWriter::putEscaped(const char* text, std::size_t length) {
         run = p + 1;
     }
     run_.append(run, static_cast<std::size_t>(end - run));
+    if (run_.size() >= RunSize) drain();
+}
+
+void NestingWriter::putEscapedUtf8(const char* text, std::size_t length) {
+    static const char hex[] = "0123456789abcdef";
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* const end = p + length;
+    const unsigned char* run = p;
+    while (p != end) {
+        const unsigned char byte = *p;
+        if (byte < 0x80) {
+            if (escapes_.needsEscape(byte)) {
+                run_.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
+                run_.append(escapes_.text[byte], escapes_.length[byte]);
+                run = p + 1;
+            }
+            ++p;
+            continue;
+        }
+        if (const std::size_t form = utf8FormLength(p, end)) {
+            p += form;
+            continue;
+        }
+        run_.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
+        const char escaped[6] = {'\\', 'u', '0', '0', hex[byte >> 4], hex[byte & 0xF]};
+        run_.append(escaped, sizeof escaped);
+        run = ++p;
+    }
+    run_.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(end - run));
     if (run_.size() >= RunSize) drain();
 }
 

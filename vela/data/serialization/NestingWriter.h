@@ -11,11 +11,13 @@
 // The bytes are gathered in runs and handed to the stream in large pieces:
 // a text is escaped into the run through the syntax's escape table (the
 // table its Encoder writes with, so the bytes are those of one encode call
-// per byte), and the run goes to the stream when it is full, when the
-// writer finishes, and when it is destroyed. So whatever was written before
-// an error was reported reaches the stream: a failing run leaves its text
-// up to the failure in the stream, as writing byte by byte would. The
-// stream is flushed once, when the writer finishes or is destroyed.
+// per byte; JSON strings differ only where a byte is no part of well-formed
+// UTF-8, see putEscapedUtf8), and the run goes to the stream when it is
+// full, when the writer finishes, and when it is destroyed. So whatever was
+// written before an error was reported reaches the stream: a failing run
+// leaves its text up to the failure in the stream, as writing byte by byte
+// would. The stream is flushed once, when the writer finishes or is
+// destroyed.
 //
 // A writer without stream keeps its bytes for the caller (map keys are
 // written that way, to be quoted afterwards). Internal to the library.
@@ -74,6 +76,11 @@ public:
 
     // Bytes through the syntax's escapes.
     void putEscaped(const char* text, std::size_t length);
+    // As putEscaped, for text that must be UTF-8 (JSON): well-formed UTF-8
+    // passes unchanged, and each byte of 0x80 or more that is no part of a
+    // well-formed form is written as \u00XX, the code point of its value, so
+    // that no byte is lost and the text stays UTF-8.
+    void putEscapedUtf8(const char* text, std::size_t length);
     void putEscaped(char c) {
         const unsigned char byte = static_cast<unsigned char>(c);
         if (escapes_.needsEscape(byte))
@@ -100,6 +107,9 @@ public:
 
     // The run so far goes to the stream, and the stream is flushed.
     void finish();
+
+    // How many bytes the writer has taken so far, handed on or not.
+    std::size_t written() const { return drained_ + run_.size(); }
 
     // What a writer without stream has gathered.
     const std::string& collected() const { return run_; }
@@ -133,6 +143,7 @@ private:
     std::string indentation_;
     std::vector<Frame> frames_;
     std::string run_;
+    std::size_t drained_ = 0;
     std::string scratch_;
 };
 

@@ -4,9 +4,11 @@ namespace vela {
 namespace data {
 namespace serialization {
 
-bool SerializationController::isCancelled() const { return cancelled_; }
-void SerializationController::cancel() { cancelled_ = true; }
-void SerializationController::reset() { cancelled_ = false; }
+// Acquire and release: what the canceller did before cancelling is seen by
+// the serializer that sees the flag.
+bool SerializationController::isCancelled() const { return cancelled_.load(std::memory_order_acquire); }
+void SerializationController::cancel() { cancelled_.store(true, std::memory_order_release); }
+void SerializationController::reset() { cancelled_.store(false, std::memory_order_release); }
 
 }  // namespace serialization
 }  // namespace data

@@ -4,10 +4,13 @@
 // container; once cancelled, every open container stops at its next member
 // and is still closed, so the text written stays balanced (a cancelled list
 // of three elements comes out as "[]"). A visit running on the same thread
-// may cancel, and so may another thread; the flag is a plain bool, so a
-// canceller on another thread is seen at the next member only where the
-// platform makes the store visible, which the library does not enforce.
+// may cancel, and so may another thread while the serialization runs: the
+// flag is atomic, so the serializer sees a cancel from another thread at its
+// next member, and neither thread reads a torn or stale flag. Everything
+// else about a serialization belongs to the thread that runs it.
 #pragma once
+
+#include <atomic>
 
 #include "vela/platform/Export.h"
 
@@ -28,7 +31,7 @@ public:
     virtual void reset();
 
 private:
-    bool cancelled_ = false;
+    std::atomic<bool> cancelled_{false};
 };
 
 }  // namespace serialization

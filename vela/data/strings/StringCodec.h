@@ -199,9 +199,10 @@ inline bool ascii8x16(const char16_t* p) {
 // The length of a zero-terminated char16_t text. Reads whole aligned 16-byte
 // blocks, which never cross into another page, so it may look at units past
 // the terminator inside the block that holds it (as the C library's own
-// string functions do); the address sanitizer would take that for an
-// overflow, so it does not watch this function.
-__attribute__((no_sanitize_address)) inline std::size_t length16(const char16_t* text) {
+// string functions do); the address and thread sanitizers would take that for
+// an overflow or a race on a neighbouring allocation, so they do not watch
+// this function.
+__attribute__((no_sanitize_address, no_sanitize_thread)) inline std::size_t length16(const char16_t* text) {
     const char16_t* p = text;
     while ((reinterpret_cast<std::uintptr_t>(p) & 15) != 0) {
         if (*p == 0) return static_cast<std::size_t>(p - text);

@@ -61,7 +61,8 @@ boost::intrusive_ptr<ObjectLayout> ObjectLayout::of(data_adaptor::Class& objectC
     const unsigned shape = objectClass.shapeNumber();
     // Only layouts are ever installed in the slot.
     auto* installed = static_cast<ObjectLayout*>(objectClass.storeLayout());
-    if (installed != nullptr && installed->shape_ == shape) return boost::intrusive_ptr<ObjectLayout>(installed);
+    if (installed != nullptr && installed->shape_ == shape && installed->describes(objectClass))
+        return boost::intrusive_ptr<ObjectLayout>(installed);
     boost::intrusive_ptr<ObjectLayout> made(
         new ObjectLayout(objectClass, shape, boost::intrusive_ptr<ObjectLayout>(installed)));
     // When another thread installed one meanwhile, this object uses its own
@@ -76,9 +77,11 @@ ObjectLayout::ObjectLayout(data_adaptor::Class& objectClass, unsigned shape,
     const unsigned count = objectClass.numberOfAttributes();
     std::vector<Slot> declared;
     declared.reserve(count);
+    declared_.reserve(count);
     for (unsigned position = 0; position < count; ++position) {
         data_adaptor::Attribute* attribute = objectClass.attribute(position);
         if (attribute == nullptr) data::report(data::DataError::NullAdaptor, "Attribute");
+        declared_.emplace_back(attribute);
         const char* name = attribute->name();
         declared.push_back(Slot{name != nullptr ? name : "", boost::intrusive_ptr<data_adaptor::Attribute>(attribute),
                                 boost::intrusive_ptr<data::DataSpecification>(attribute->attributeValueSpecification()),
@@ -135,6 +138,24 @@ ObjectLayout::ObjectLayout(data_adaptor::Class& objectClass, unsigned shape,
         std::memcpy(initial_.data() + slot.offset, data::details::ValueAccess::Internals::readAddress(value),
                     basicWidthOf(*slot.spec));
     }
+}
+
+bool ObjectLayout::describes(data_adaptor::Class& objectClass) const {
+    if (objectClass.numberOfAttributes() != declared_.size()) return false;
+    for (unsigned position = 0; position < declared_.size(); ++position) {
+        data_adaptor::Attribute* attribute = objectClass.attribute(position);
+        const data_adaptor::Attribute* built = declared_[position].get();
+        if (attribute == built) continue;
+        // A provider that makes its attribute adaptors on demand hands out
+        // a new one for the same attribute: the same name and value
+        // specification are the same attribute.
+        if (attribute == nullptr || attribute->attributeValueSpecification() != built->attributeValueSpecification())
+            return false;
+        const char* name = attribute->name();
+        const char* builtName = built->name();
+        if (std::strcmp(name != nullptr ? name : "", builtName != nullptr ? builtName : "") != 0) return false;
+    }
+    return true;
 }
 
 const char* ObjectLayout::typeName() const { return "vela::data_store::transient::ObjectLayout"; }

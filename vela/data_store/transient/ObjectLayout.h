@@ -12,7 +12,10 @@
 // that a new object starts with one copy.
 //
 // The class holds the layout it last installed (data_adaptor::Class's store
-// layout slot); a layout holds the one it replaced, so that objects made
+// layout slot), and that layout serves while the class has the same shape
+// number and the very attributes it was built from: a provider may delete
+// an attribute, and an unactivated class may be copied over, without a new
+// shape number. A layout holds the one it replaced, so that objects made
 // from an older shape, and threads that are just reading the slot, never see
 // a layout go. Each object holds its own layout too. A layout is immutable
 // once built, and so is shared between threads without a lock.
@@ -80,9 +83,17 @@ public:
 private:
     ObjectLayout(data_adaptor::Class& objectClass, unsigned shape, boost::intrusive_ptr<ObjectLayout> previous);
 
+    // Whether the class still has the attributes, in their positions, that
+    // this layout was built from (the same adaptors, or adaptors of the same
+    // names and value specifications).
+    bool describes(data_adaptor::Class& objectClass) const;
+
     const char* typeName() const override;
 
     std::vector<Slot> slots_;  // by name
+    // Every attribute of the class in its position, held so that no other
+    // attribute can take its address.
+    std::vector<boost::intrusive_ptr<data_adaptor::Attribute>> declared_;
     std::vector<const data_adaptor::Attribute*> attributes_;  // the slots' attributes, for a short scan
     // Open addressing over the names' hashes: slot index + 1, 0 for none; a
     // power of two at least twice the slots.

@@ -20,6 +20,11 @@
 //
 // Its identifier is its own address as an unsigned 64-bit number; the
 // transient store resolves such a number only while the object lives.
+//
+// Nothing of an object's contents is locked: its values and properties
+// belong to one thread at a time. Only its reference count and its entry in
+// the table of live objects (LiveTransientObjects.h) are safe to use from
+// several threads at once.
 #pragma once
 
 #include <cstddef>
