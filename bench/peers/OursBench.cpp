@@ -1,7 +1,8 @@
 // Our contender: transient objects of a class Person made at run time
 // (strings, a date, a decimal, a list of strings and an embedded Address),
 // attributes written and read by name and through Attribute handles, written
-// as JSON with Variable::toJSON, and transient lists and sets of Int32.
+// as JSON with Variable::toJSON and read back with the JSON reader, and
+// transient lists and sets of Int32.
 #include <boost/intrusive_ptr.hpp>
 
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "vela/data/accessors/List.h"
 #include "vela/data/accessors/Object.h"
 #include "vela/data/accessors/Set.h"
+#include "vela/data/serialization/JsonReader.h"
 #include "vela/data/strings/Utf8String.h"
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_adaptor/Utf8String.h"
@@ -254,11 +256,38 @@ void writeJson(benchmark::State& state) {
     peers::measureJson(state, [&](std::string& buffer) { writeAll(values, out, buffer); });
 }
 
-// W6, reading the JSON of W3 back into objects: waits for our JSON reader
-// (vela/data/serialization/JsonReader.h), which is not on this branch yet;
-// it goes here as peers::add("W6", "ours", readJson), reading the text of
-// writeAll with readJsonObjects and checking once, before timing, that the
-// objects read write the same text (checkJson).
+// W6: the JSON of W3 read back into new transient objects of Person, all
+// at once (readJsonObjects). Checked once before timing: the objects read
+// write the same values again (checkJson), so nothing is skipped.
+void readJson(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::vector<Object> written;
+    makePeople(written, count);
+    std::ostringstream out;
+    std::string text;
+    writeAll(held(written), out, text);
+    written.clear();
+    {
+        std::vector<Object> read = serialization::readJsonObjects(text, person(), false);
+        std::string again;
+        writeAll(held(read), out, again);
+        const std::string wrong = peers::checkJson(again, count);
+        if (!wrong.empty()) {
+            state.SkipWithError(("JSON read back: " + wrong).c_str());
+            return;
+        }
+    }
+    for (auto _ : state) {
+        std::vector<Object> read = serialization::readJsonObjects(text, person(), false);
+        benchmark::DoNotOptimize(read.data());
+        state.PauseTiming();
+        read.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["json_bytes_per_object"] = static_cast<double>(text.size()) / static_cast<double>(count);
+}
 
 void memory(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
@@ -351,6 +380,7 @@ void registerAll() {
     peers::add("W2a", "ours", readByName);
     peers::add("W2b", "ours", readByHandle);
     peers::add("W3", "ours", writeJson);
+    peers::add("W6", "ours", readJson);
     peers::add("W4-set-add", "ours", setAdd);
     peers::add("W4-set-contains", "ours", setContains);
     peers::add("W4-list-append", "ours", listAppend);
