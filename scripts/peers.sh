@@ -156,6 +156,7 @@ set ylabel "ours / peer"
 set xtics rotate by -45 scale 0 font ",9"
 set grid ytics
 set key top left
+set rmargin 10
 set arrow from graph 0, first 1 to graph 1, first 1 nohead lw 2 lc rgb "black"
 plot for [c=2:6] "$ratios" using c:xtic(1) title columnhead(c)
 set terminal pngcairo size 1600,700 font "sans,10"
