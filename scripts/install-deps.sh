@@ -15,6 +15,9 @@ packages=(g++ cmake make pkg-config python3
 packages+=(rapidjson-dev)
 # The JSON reader's parser, linked into the library.
 packages+=(libsimdjson-dev)
+# gnuplot draws the chart of scripts/peers.sh (benchmarks only; the script
+# skips the chart without it).
+packages+=(gnuplot-nox)
 
 missing=()
 for package in "${packages[@]}"; do

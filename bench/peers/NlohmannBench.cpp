@@ -1,5 +1,7 @@
 // nlohmann's json as the peer: each Person is a json object whose members are
-// written and read by name (it has no handle to a member found once).
+// written and read by name (it has no handle to a member found once), the
+// address a nested object, the tags an array; JSON written with dump() and
+// read with parse(). Birth and balance are strings holding the same texts.
 #include <nlohmann/json.hpp>
 
 #include "Peers.h"
@@ -8,55 +10,33 @@ using nlohmann::json;
 
 namespace {
 
-using peers::Field;
-
-void write(json& member, Field kind, std::int64_t value) {
-    switch (kind) {
-        case Field::Int64: member = value; break;
-        case Field::Int32: member = static_cast<std::int32_t>(value); break;
-        case Field::Float64: member = static_cast<double>(value); break;
-        case Field::Boolean: member = (value & 1) != 0; break;
-        case Field::Int16: member = static_cast<std::int16_t>(value); break;
-        case Field::Float32: member = static_cast<float>(value); break;
-        case Field::UInt32: member = static_cast<std::uint32_t>(value); break;
-        case Field::Int8: member = static_cast<std::int8_t>(value); break;
-        case Field::Int32List:
-            member.push_back(static_cast<std::int32_t>(value));
-            member.push_back(static_cast<std::int32_t>(value + 1));
-            break;
-    }
-}
-
-double read(const json& member, Field kind) {
-    switch (kind) {
-        case Field::Int64: return static_cast<double>(member.get<std::int64_t>());
-        case Field::Int32: return member.get<std::int32_t>();
-        case Field::Float64: return member.get<double>();
-        case Field::Boolean: return member.get<bool>() ? 1 : 0;
-        case Field::Int16: return member.get<std::int16_t>();
-        case Field::Float32: return member.get<float>();
-        case Field::UInt32: return member.get<std::uint32_t>();
-        case Field::Int8: return member.get<std::int8_t>();
-        case Field::Int32List: {
-            double sum = 0;
-            for (const json& element : member) sum += element.get<std::int32_t>();
-            return sum;
-        }
-    }
-    return 0;
-}
-
 void makePeople(std::vector<json>& people, std::size_t count) {
-    const std::vector<peers::FieldInfo>& fields = peers::personFields();
+    const std::vector<peers::PersonValues>& values = peers::people(count);
     for (std::size_t i = 0; i < count; ++i) {
-        json object = json::object();
-        for (std::size_t f = 0; f < fields.size(); ++f) write(object[fields[f].name], fields[f].kind, peers::valueFor(i, f));
-        people.push_back(std::move(object));
+        const peers::PersonValues& p = values[i];
+        json o = json::object();
+        o["id"] = p.id;
+        o["name"] = p.name;
+        o["email"] = p.email;
+        o["age"] = p.age;
+        o["score"] = p.score;
+        o["flag"] = p.flag;
+        o["birth"] = p.birth;
+        o["balance"] = p.balance;
+        json& tags = o["tags"];
+        for (const std::string& tag : p.tags) tags.push_back(tag);
+        json& home = o["address"];
+        home["street"] = p.street;
+        home["city"] = p.city;
+        people.push_back(std::move(o));
     }
 }
+
+double textLength(const json& member) { return static_cast<double>(member.get_ref<const std::string&>().size()); }
 
 void createAndWrite(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
+    peers::people(count);
     std::vector<json> people;
     people.reserve(count);
     for (auto _ : state) {
@@ -72,18 +52,65 @@ void createAndWrite(benchmark::State& state) {
 void readByName(benchmark::State& state) {
     std::vector<json> people;
     makePeople(people, static_cast<std::size_t>(state.range(0)));
-    const std::vector<peers::FieldInfo>& fields = peers::personFields();
     for (auto _ : state) {
         double sum = 0;
-        for (const json& object : people)
-            for (const peers::FieldInfo& field : fields) sum += read(object.at(field.name), field.kind);
+        for (const json& o : people) {
+            sum += static_cast<double>(o.at("id").get<std::int64_t>());
+            sum += textLength(o.at("name"));
+            sum += textLength(o.at("email"));
+            sum += o.at("age").get<std::int32_t>();
+            sum += o.at("score").get<double>();
+            sum += o.at("flag").get<bool>() ? 1 : 0;
+            sum += textLength(o.at("birth"));
+            sum += textLength(o.at("balance"));
+            for (const json& tag : o.at("tags")) sum += textLength(tag);
+            const json& home = o.at("address");
+            sum += textLength(home.at("street"));
+            sum += textLength(home.at("city"));
+        }
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void writeAll(const std::vector<json>& people, std::string& buffer) {
+    buffer += '[';
+    bool first = true;
+    for (const json& o : people) {
+        if (!first) buffer += ',';
+        first = false;
+        buffer += o.dump();
+    }
+    buffer += ']';
+}
+
+void writeJson(benchmark::State& state) {
+    std::vector<json> people;
+    makePeople(people, static_cast<std::size_t>(state.range(0)));
+    peers::measureJson(state, [&](std::string& buffer) { writeAll(people, buffer); });
+}
+
+// W6: the JSON of W3 parsed into one json array of objects.
+void readJson(benchmark::State& state) {
+    std::vector<json> written;
+    makePeople(written, static_cast<std::size_t>(state.range(0)));
+    std::string text;
+    writeAll(written, text);
+    for (auto _ : state) {
+        json parsed = json::parse(text);
+        benchmark::DoNotOptimize(parsed.size());
+        state.PauseTiming();
+        parsed = json();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["json_bytes_per_object"] = static_cast<double>(text.size()) / static_cast<double>(state.range(0));
+}
+
 void memory(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
+    peers::people(count);
     std::vector<json> people;
     people.reserve(count);
     peers::measureMemory(state, [&] { makePeople(people, count); }, [&] { people.clear(); });
@@ -92,7 +119,9 @@ void memory(benchmark::State& state) {
 void registerAll() {
     peers::add("W1", "nlohmann", createAndWrite);
     peers::add("W2a", "nlohmann", readByName);
+    peers::add("W3", "nlohmann", writeJson);
     peers::add("W5", "nlohmann", memory);
+    peers::add("W6", "nlohmann", readJson);
 }
 
 const peers::Registrar registrar(registerAll);

@@ -1,19 +1,30 @@
-// Our contender: transient objects of a class Person made at run time,
-// attributes written and read by name and through Attribute handles, and
+// Our contender: transient objects of a class Person made at run time
+// (strings, a date, a decimal, a list of strings and an embedded Address),
+// attributes written and read by name and through Attribute handles, written
+// as JSON with Variable::toJSON and read back with the JSON reader, and
 // transient lists and sets of Int32.
 #include <boost/intrusive_ptr.hpp>
+
+#include <sstream>
 
 #include "Peers.h"
 #include "vela/data/DataSpecification.h"
 #include "vela/data/DataSpecificationBuilder.h"
+#include "vela/data/Date.h"
+#include "vela/data/DotNetDecimal.h"
 #include "vela/data/StandardSpecifications.h"
 #include "vela/data/ValueAccess.h"
 #include "vela/data/Variable.h"
 #include "vela/data/accessors/List.h"
 #include "vela/data/accessors/Object.h"
 #include "vela/data/accessors/Set.h"
+#include "vela/data/serialization/JsonReader.h"
+#include "vela/data/strings/Utf8String.h"
+#include "vela/data_adaptor/Object.h"
+#include "vela/data_adaptor/Utf8String.h"
 #include "vela/data_store/CollectionFactory.h"
 #include "vela/data_store/Factory.h"
+#include "vela/data_store/StringFactory.h"
 #include "vela/schema_provider/Attribute.h"
 #include "vela/schema_provider/Class.h"
 #include "vela/schema_provider/ClassBuilder.h"
@@ -25,102 +36,114 @@ using SpecPtr = boost::intrusive_ptr<DataSpecification>;
 
 namespace {
 
-using peers::Field;
-
 SpecPtr listOf(DataSpecification* element) {
     return DataSpecificationBuilder<16384>().setElementSpecification(SpecPtr(element)).build(DataSpecificationLevel::Access);
 }
 
-SpecPtr specificationOf(Field kind) {
-    switch (kind) {
-        case Field::Int64: return SpecificationForBase<long long>::get();
-        case Field::Int32: return SpecificationForBase<int>::get();
-        case Field::Float64: return SpecificationForBase<double>::get();
-        case Field::Boolean: return SpecificationForBase<bool>::get();
-        case Field::Int16: return SpecificationForBase<short>::get();
-        case Field::Float32: return SpecificationForBase<float>::get();
-        case Field::UInt32: return SpecificationForBase<unsigned int>::get();
-        case Field::Int8: return SpecificationForBase<signed char>::get();
-        case Field::Int32List: return listOf(SpecificationForBase<int>::get());
-    }
-    return nullptr;
+template <class T>
+SpecPtr standard() {
+    return SpecPtr(SpecificationForBase<T>::get());
 }
 
-const Class& person() {
+const Class& address() {
     static const Class theClass = [] {
-        ClassBuilder builder("peers.Person");
-        for (const peers::FieldInfo& field : peers::personFields())
-            builder.addAttribute(field.name, specificationOf(field.kind));
-        Class built = builder.build();
+        Class built = ClassBuilder("peers.Address")
+                          .addAttribute("street", standard<Utf8String>())
+                          .addAttribute("city", standard<Utf8String>())
+                          .build();
         vela::schema_provider::SchemaProvider::transientProvider()->activateClass(built);
         return built;
     }();
     return theClass;
 }
 
-// Writes `value` into the bound Variable in the field's own type; a list
-// gets two elements.
-void write(Variable&& slot, Field kind, std::int64_t value) {
-    switch (kind) {
-        case Field::Int64: Access::set<long long>(slot, value); break;
-        case Field::Int32: Access::set<int>(slot, static_cast<int>(value)); break;
-        case Field::Float64: Access::set<double>(slot, static_cast<double>(value)); break;
-        case Field::Boolean: Access::set<bool>(slot, (value & 1) != 0); break;
-        case Field::Int16: Access::set<short>(slot, static_cast<short>(value)); break;
-        case Field::Float32: Access::set<float>(slot, static_cast<float>(value)); break;
-        case Field::UInt32: Access::set<unsigned int>(slot, static_cast<unsigned int>(value)); break;
-        case Field::Int8: Access::set<signed char>(slot, static_cast<signed char>(value)); break;
-        case Field::Int32List: {
-            List list = Access::get<List>(slot);
-            Variable element;
-            Access::set<int>(element, static_cast<int>(value));
-            list.append(element);
-            Access::set<int>(element, static_cast<int>(value + 1));
-            list.append(element);
-            break;
-        }
-    }
+const Class& person() {
+    static const Class theClass = [] {
+        address();
+        Class built = ClassBuilder("peers.Person")
+                          .addAttribute("id", standard<long long>())
+                          .addAttribute("name", standard<Utf8String>())
+                          .addAttribute("email", standard<Utf8String>())
+                          .addAttribute("age", standard<int>())
+                          .addAttribute("score", standard<double>())
+                          .addAttribute("flag", standard<bool>())
+                          .addAttribute("birth", standard<Date>())
+                          .addAttribute("balance", standard<DotNetDecimal>())
+                          .addAttribute("tags", listOf(SpecificationForBase<Utf8String>::get()))
+                          .addAttribute("address", DataSpecificationBuilder<8192>()
+                                                       .setClass("peers.Address")
+                                                       .build(DataSpecificationLevel::Access))
+                          .build();
+        vela::schema_provider::SchemaProvider::transientProvider()->activateClass(built);
+        return built;
+    }();
+    return theClass;
 }
 
-// The field as a number, whatever its type; a list gives the sum of its
-// elements.
-double read(const Variable& slot, Field kind) {
-    switch (kind) {
-        case Field::Int64: return static_cast<double>(Access::get<long long>(slot));
-        case Field::Int32: return Access::get<int>(slot);
-        case Field::Float64: return Access::get<double>(slot);
-        case Field::Boolean: return Access::get<bool>(slot) ? 1 : 0;
-        case Field::Int16: return Access::get<short>(slot);
-        case Field::Float32: return Access::get<float>(slot);
-        case Field::UInt32: return Access::get<unsigned int>(slot);
-        case Field::Int8: return Access::get<signed char>(slot);
-        case Field::Int32List: {
-            List list = Access::get<List>(slot);
-            Variable element;
-            double sum = 0;
-            for (unsigned long long i = 0; i < list.size(); ++i) {
-                list.elementAt(i, element);
-                sum += Access::get<int>(element);
-            }
-            return sum;
-        }
+// Writes through a Variable bound to an attribute (a copy addresses the
+// same value).
+template <class T>
+void put(Variable bound, const T& value) {
+    Access::set<T>(bound, value);
+}
+
+void putText(Variable bound, const std::string& text) { Access::get<Utf8String>(bound).set(text.c_str()); }
+
+// A free string whose text changes for each tag appended (the list keeps a
+// copy of the value).
+struct TagScratch {
+    Utf8String text = createUtf8String();
+    Variable value;
+    TagScratch() { Access::setVariable(value, nullptr, SpecificationForBase<Utf8String>::get(), text.adaptor()); }
+};
+
+void writePerson(Object& object, const peers::PersonValues& p, TagScratch& tag) {
+    put<long long>(object.attributeValue("id"), p.id);
+    putText(object.attributeValue("name"), p.name);
+    putText(object.attributeValue("email"), p.email);
+    put<int>(object.attributeValue("age"), p.age);
+    put<double>(object.attributeValue("score"), p.score);
+    put<bool>(object.attributeValue("flag"), p.flag);
+    put<Date>(object.attributeValue("birth"), Date(p.year, p.month, p.day));
+    put<DotNetDecimal>(object.attributeValue("balance"), DotNetDecimal(p.balanceCents, 0, 0, false, 2));
+    List tags = Access::get<List>(object.attributeValue("tags"));
+    for (const std::string& text : p.tags) {
+        tag.text.set(text.c_str());
+        tags.append(tag.value);
     }
-    return 0;
+    Object home = Access::get<Object>(object.attributeValue("address"));
+    putText(home.attributeValue("street"), p.street);
+    putText(home.attributeValue("city"), p.city);
 }
 
 void makePeople(std::vector<Object>& people, std::size_t count) {
-    const std::vector<peers::FieldInfo>& fields = peers::personFields();
+    const std::vector<peers::PersonValues>& values = peers::people(count);
+    TagScratch tag;
     for (std::size_t i = 0; i < count; ++i) {
         Object object = createTransientObject(person());
-        for (std::size_t f = 0; f < fields.size(); ++f)
-            write(object.attributeValue(fields[f].name), fields[f].kind, peers::valueFor(i, f));
+        writePerson(object, values[i], tag);
         people.push_back(std::move(object));
     }
 }
 
+double textLength(const Variable& bound) { return static_cast<double>(Access::get<Utf8String>(bound).size()); }
+
+double tagLengths(const Variable& bound, Variable& element) {
+    List list = Access::get<List>(bound);
+    double sum = 0;
+    for (unsigned long long i = 0; i < list.size(); ++i) {
+        list.elementAt(i, element);
+        sum += textLength(element);
+    }
+    return sum;
+}
+
+double dateSum(const Date& date) { return date.year() + date.month() + date.day(); }
+
 void createAndWrite(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     person();
+    peers::people(count);
     std::vector<Object> people;
     people.reserve(count);
     for (auto _ : state) {
@@ -136,11 +159,23 @@ void createAndWrite(benchmark::State& state) {
 void readByName(benchmark::State& state) {
     std::vector<Object> people;
     makePeople(people, static_cast<std::size_t>(state.range(0)));
-    const std::vector<peers::FieldInfo>& fields = peers::personFields();
+    Variable element;
     for (auto _ : state) {
         double sum = 0;
-        for (Object& object : people)
-            for (const peers::FieldInfo& field : fields) sum += read(object.attributeValue(field.name), field.kind);
+        for (Object& o : people) {
+            sum += static_cast<double>(Access::get<long long>(o.attributeValue("id")));
+            sum += textLength(o.attributeValue("name"));
+            sum += textLength(o.attributeValue("email"));
+            sum += Access::get<int>(o.attributeValue("age"));
+            sum += Access::get<double>(o.attributeValue("score"));
+            sum += Access::get<bool>(o.attributeValue("flag")) ? 1 : 0;
+            sum += dateSum(Access::get<Date>(o.attributeValue("birth")));
+            sum += Access::get<double>(o.attributeValue("balance"));
+            sum += tagLengths(o.attributeValue("tags"), element);
+            Object home = Access::get<Object>(o.attributeValue("address"));
+            sum += textLength(home.attributeValue("street"));
+            sum += textLength(home.attributeValue("city"));
+        }
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -149,25 +184,115 @@ void readByName(benchmark::State& state) {
 void readByHandle(benchmark::State& state) {
     std::vector<Object> people;
     makePeople(people, static_cast<std::size_t>(state.range(0)));
-    const std::vector<peers::FieldInfo>& fields = peers::personFields();
-    std::vector<Attribute> handles;
-    for (const peers::FieldInfo& field : fields) handles.push_back(person().lookupAttribute(field.name));
+    std::vector<Attribute> a;
+    for (const char* name : peers::personAttributes()) a.push_back(person().lookupAttribute(name));
+    const Attribute street = address().lookupAttribute("street");
+    const Attribute city = address().lookupAttribute("city");
     Variable slot;
+    Variable element;
     for (auto _ : state) {
         double sum = 0;
-        for (Object& object : people)
-            for (std::size_t f = 0; f < fields.size(); ++f) {
-                object.attributeValue(handles[f], slot);
-                sum += read(slot, fields[f].kind);
-            }
+        for (Object& o : people) {
+            o.attributeValue(a[0], slot);
+            sum += static_cast<double>(Access::get<long long>(slot));
+            o.attributeValue(a[1], slot);
+            sum += textLength(slot);
+            o.attributeValue(a[2], slot);
+            sum += textLength(slot);
+            o.attributeValue(a[3], slot);
+            sum += Access::get<int>(slot);
+            o.attributeValue(a[4], slot);
+            sum += Access::get<double>(slot);
+            o.attributeValue(a[5], slot);
+            sum += Access::get<bool>(slot) ? 1 : 0;
+            o.attributeValue(a[6], slot);
+            sum += dateSum(Access::get<Date>(slot));
+            o.attributeValue(a[7], slot);
+            sum += Access::get<double>(slot);
+            o.attributeValue(a[8], slot);
+            sum += tagLengths(slot, element);
+            o.attributeValue(a[9], slot);
+            Object home = Access::get<Object>(slot);
+            home.attributeValue(street, slot);
+            sum += textLength(slot);
+            home.attributeValue(city, slot);
+            sum += textLength(slot);
+        }
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The objects as one JSON array, each through Variable::toJSON (compact).
+void writeAll(const std::vector<Variable>& values, std::ostringstream& out, std::string& buffer) {
+    out.str(std::string());
+    out << '[';
+    bool first = true;
+    for (const Variable& value : values) {
+        if (!first) out << ',';
+        first = false;
+        value.toJSON(out, false, false, 0, nullptr);
+    }
+    out << ']';
+    buffer += out.str();
+}
+
+std::vector<Variable> held(std::vector<Object>& people) {
+    std::vector<Variable> values;
+    for (Object& o : people) {
+        Variable value;
+        Access::setVariable(value, nullptr, nullptr, o.adaptor());
+        values.push_back(value);
+    }
+    return values;
+}
+
+// W3: every object written into one stream.
+void writeJson(benchmark::State& state) {
+    std::vector<Object> people;
+    makePeople(people, static_cast<std::size_t>(state.range(0)));
+    const std::vector<Variable> values = held(people);
+    std::ostringstream out;
+    peers::measureJson(state, [&](std::string& buffer) { writeAll(values, out, buffer); });
+}
+
+// W6: the JSON of W3 read back into new transient objects of Person, all
+// at once (readJsonObjects). Checked once before timing: the objects read
+// write the same values again (checkJson), so nothing is skipped.
+void readJson(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::vector<Object> written;
+    makePeople(written, count);
+    std::ostringstream out;
+    std::string text;
+    writeAll(held(written), out, text);
+    written.clear();
+    {
+        std::vector<Object> read = serialization::readJsonObjects(text, person(), false);
+        std::string again;
+        writeAll(held(read), out, again);
+        const std::string wrong = peers::checkJson(again, count);
+        if (!wrong.empty()) {
+            state.SkipWithError(("JSON read back: " + wrong).c_str());
+            return;
+        }
+    }
+    for (auto _ : state) {
+        std::vector<Object> read = serialization::readJsonObjects(text, person(), false);
+        benchmark::DoNotOptimize(read.data());
+        state.PauseTiming();
+        read.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["json_bytes_per_object"] = static_cast<double>(text.size()) / static_cast<double>(count);
+}
+
 void memory(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     person();
+    peers::people(count);
     std::vector<Object> people;
     people.reserve(count);
     peers::measureMemory(state, [&] { makePeople(people, count); }, [&] { people.clear(); });
@@ -254,6 +379,8 @@ void registerAll() {
     peers::add("W1", "ours", createAndWrite);
     peers::add("W2a", "ours", readByName);
     peers::add("W2b", "ours", readByHandle);
+    peers::add("W3", "ours", writeJson);
+    peers::add("W6", "ours", readJson);
     peers::add("W4-set-add", "ours", setAdd);
     peers::add("W4-set-contains", "ours", setContains);
     peers::add("W4-list-append", "ours", listAppend);

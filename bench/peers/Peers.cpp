@@ -2,6 +2,14 @@
 
 #include <malloc.h>
 
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -66,19 +74,135 @@ void add(const std::string& workload, const std::string& contender,
     // a CSV report needs the same counters in each run.
     auto* registered = benchmark::RegisterBenchmark((workload + "/" + contender).c_str(), [run](benchmark::State& state) {
         run(state);
-        state.counters.insert({{"bytes_per_object", 0}, {"allocations_per_object", 0}});
+        state.counters.insert({{"bytes_per_object", 0}, {"allocations_per_object", 0}, {"json_bytes_per_object", 0}});
     });
     for (std::int64_t size : sizes()) registered->Arg(size);
     registered->Unit(benchmark::kMicrosecond);
 }
 
-const std::vector<FieldInfo>& personFields() {
-    static const std::vector<FieldInfo> fields = {
-        {"id", Field::Int64},      {"age", Field::Int32},     {"score", Field::Float64},
-        {"flag", Field::Boolean},  {"rank", Field::Int16},    {"weight", Field::Float32},
-        {"visits", Field::UInt32}, {"balance_cents", Field::Int64}, {"level", Field::Int8},
-        {"tags", Field::Int32List}};
-    return fields;
+const std::vector<const char*>& personAttributes() {
+    static const std::vector<const char*> names = {"id",    "name",  "email",   "age",  "score",
+                                                   "flag",  "birth", "balance", "tags", "address"};
+    return names;
+}
+
+const std::vector<const char*>& addressAttributes() {
+    static const std::vector<const char*> names = {"street", "city"};
+    return names;
+}
+
+namespace {
+
+PersonValues personNumber(std::size_t index) {
+    const auto i = static_cast<std::int64_t>(index);
+    PersonValues p;
+    p.id = 1000000 + i;
+    p.name = "Person " + std::to_string(i);
+    p.email = "person." + std::to_string(i) + "@example.org";
+    p.age = static_cast<std::int32_t>(20 + i % 60);
+    p.score = static_cast<double>(i) * 0.5;
+    p.flag = i % 2 == 0;
+    p.year = static_cast<int>(1950 + i % 50);
+    p.month = static_cast<int>(1 + i % 12);
+    p.day = static_cast<int>(1 + i % 28);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", p.year, p.month, p.day);
+    p.birth = text;
+    p.balanceCents = static_cast<std::uint32_t>(i * 125 + 1);
+    std::snprintf(text, sizeof text, "%u.%02u", p.balanceCents / 100, p.balanceCents % 100);
+    p.balance = text;
+    p.tags[0] = "tag" + std::to_string(i % 10);
+    p.tags[1] = "group" + std::to_string(i % 7);
+    p.street = std::to_string(1 + i % 500) + " Main Street";
+    p.city = "Springfield";
+    return p;
+}
+
+// A number that protobuf may have written as a string.
+bool numberOf(const nlohmann::json& value, double& out) {
+    if (value.is_number()) {
+        out = value.get<double>();
+        return true;
+    }
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        char* end = nullptr;
+        out = std::strtod(text.c_str(), &end);
+        return !text.empty() && *end == '\0';
+    }
+    return false;
+}
+
+bool sameNumber(const nlohmann::json& object, const char* key, double expected) {
+    double found = 0;
+    return object.contains(key) && numberOf(object[key], found) && std::fabs(found - expected) <= 1e-9 * (1 + std::fabs(expected));
+}
+
+bool sameText(const nlohmann::json& object, const char* key, const std::string& expected) {
+    return object.contains(key) && object[key].is_string() && object[key].get_ref<const std::string&>() == expected;
+}
+
+std::string checkPerson(const nlohmann::json& o, const PersonValues& p) {
+    if (!o.is_object()) return "not an object";
+    if (!sameNumber(o, "id", static_cast<double>(p.id))) return "id";
+    if (!sameText(o, "name", p.name)) return "name";
+    if (!sameText(o, "email", p.email)) return "email";
+    if (!sameNumber(o, "age", p.age)) return "age";
+    if (!sameNumber(o, "score", p.score)) return "score";
+    if (!o.contains("flag") || o["flag"] != p.flag) return "flag";
+    if (!sameText(o, "birth", p.birth)) return "birth";
+    if (!sameNumber(o, "balance", p.balanceCents / 100.0)) return "balance";
+    if (!o.contains("tags") || o["tags"] != nlohmann::json::array({p.tags[0], p.tags[1]})) return "tags";
+    if (!o.contains("address") || !sameText(o["address"], "street", p.street) || !sameText(o["address"], "city", p.city))
+        return "address";
+    return "";
+}
+
+}  // namespace
+
+const std::vector<PersonValues>& people(std::size_t count) {
+    static std::mutex guard;
+    static std::map<std::size_t, std::unique_ptr<std::vector<PersonValues>>> made;
+    std::lock_guard<std::mutex> lock(guard);
+    std::unique_ptr<std::vector<PersonValues>>& values = made[count];
+    if (!values) {
+        values = std::make_unique<std::vector<PersonValues>>();
+        values->reserve(count);
+        for (std::size_t i = 0; i < count; ++i) values->push_back(personNumber(i));
+    }
+    return *values;
+}
+
+std::string checkJson(const std::string& json, std::size_t count) {
+    const nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
+    if (parsed.is_discarded()) return "not JSON";
+    if (!parsed.is_array() || parsed.size() != count) return "not an array of " + std::to_string(count) + " objects";
+    const std::vector<PersonValues>& expected = people(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string wrong = checkPerson(parsed[i], expected[i]);
+        if (!wrong.empty()) return "object " + std::to_string(i) + ": " + wrong + " differs in " + parsed[i].dump();
+    }
+    return "";
+}
+
+void measureJson(benchmark::State& state, const std::function<void(std::string&)>& write) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::string buffer;
+    write(buffer);
+    const std::string wrong = checkJson(buffer, count);
+    if (!wrong.empty()) {
+        state.SkipWithError(("JSON check: " + wrong).c_str());
+        return;
+    }
+    const std::size_t size = buffer.size();
+    for (auto _ : state) {
+        buffer.clear();
+        write(buffer);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.counters["json_bytes_per_object"] = static_cast<double>(size) / static_cast<double>(count);
 }
 
 std::vector<int> scattered(int count) {

@@ -30,20 +30,47 @@ struct Registrar {
     explicit Registrar(void (*registerAll)()) { registerAll(); }
 };
 
-// The ten fields of Person, in order: id Int64, age Int32, score Float64,
-// flag Boolean, rank Int16, weight Float32, visits UInt32, balance_cents
-// Int64, level Int8, tags a list of two Int32.
-enum class Field { Int64, Int32, Float64, Boolean, Int16, Float32, UInt32, Int8, Int32List };
-struct FieldInfo {
-    const char* name;
-    Field kind;
-};
-const std::vector<FieldInfo>& personFields();
+// The ten attributes of Person, in order: id (64-bit integer), name and
+// email (UTF-8 strings), age (32-bit integer), score (64-bit float), flag
+// (Boolean), birth (a date; text "YYYY-MM-DD" for the peers), balance (a
+// decimal; its text for the peers), tags (a list of two strings) and address
+// (an embedded Address of two strings, street and city).
+const std::vector<const char*>& personAttributes();
+const std::vector<const char*>& addressAttributes();
 
-// The values object `i` gets, the same for every contender.
-inline std::int64_t valueFor(std::size_t i, std::size_t field) {
-    return static_cast<std::int64_t>((i * 31 + field * 7) % 100);
-}
+// The values of one Person, in plain C++, the same for every contender.
+struct PersonValues {
+    std::int64_t id;
+    std::string name;
+    std::string email;
+    std::int32_t age;
+    double score;
+    bool flag;
+    int year, month, day;
+    std::string birth;
+    std::uint32_t balanceCents;  // balance = balanceCents / 100, two decimals
+    std::string balance;
+    std::string tags[2];
+    std::string street;
+    std::string city;
+};
+
+// The values of persons 0 .. count-1, made once per count (before any
+// timing, so that no contender pays for making its input).
+const std::vector<PersonValues>& people(std::size_t count);
+
+// Checks that `json` (one JSON array of objects) holds exactly the values of
+// people(count), member by member (numbers may come as strings, as
+// protobuf writes 64-bit integers; the balance as a number or a string).
+// Answers an empty string, or what is wrong. Parsed by one parser (nlohmann's)
+// for every contender, so that none of them is timed on less work.
+std::string checkJson(const std::string& json, std::size_t count);
+
+// Runs W3: `write` appends the JSON array of all `count` objects to the
+// buffer; checked once with checkJson before timing (a mismatch skips the
+// benchmark with the error); reports bytes per second and the counter
+// json_bytes_per_object.
+void measureJson(benchmark::State& state, const std::function<void(std::string&)>& write);
 
 // 0 .. count-1 in a scattered order, so that trees are not walked as a line.
 std::vector<int> scattered(int count);
