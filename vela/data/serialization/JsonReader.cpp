@@ -879,7 +879,12 @@ public:
         if (type != od::json_type::object) reader_.refused(at, std::string("expected a specification, found ") + foundText(type));
         od::object object;
         reader_.check(v.get_object().get(object), at);
-        return specification(object, at);
+        // The parser does not bound the nesting: hostile text must not
+        // exhaust the stack.
+        if (++depth_ > DeepestNesting) reader_.refused(at, "specifications nest deeper than 100 levels");
+        std::unique_ptr<SpecificationText> result = specification(object, at);
+        --depth_;
+        return result;
     }
 
     boost::intrusive_ptr<DataSpecification> build(const SpecificationText& s) {
@@ -1098,6 +1103,7 @@ private:
     }
 
     Reader& reader_;
+    int depth_ = 0;
 };
 
 }  // namespace

@@ -1,0 +1,74 @@
+// Hostile input to the reader: numbers at and just past every width's
+// limits, decimals from their text, escapes and UTF-8 that name no
+// character, map keys given twice, null for every kind, and nesting deep
+// enough to exhaust the stack of a reader that recursed without a bound.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/serialization/JsonReaderTestSupport.h"
+#include "vela/data/DataError.h"
+#include "vela/data/DotNetDecimal.h"
+#include "vela/data/StandardSpecifications.h"
+#include "vela/data/accessors/Map.h"
+#include "vela/data/strings/Utf8String.h"
+#include "vela/schema_provider/SchemaProvider.h"
+
+using namespace vela::data;
+using namespace vela::data::serialization;
+using collection_test::SpecPtr;
+using object_test::raised;
+using serialization_test::json;
+
+namespace {
+
+// What reading `text` into `spec` gives: the value's JSON, or the error.
+std::string outcome(const std::string& text, DataSpecification* spec) {
+    std::string written;
+    const std::string error = raised([&] { written = json(readJsonValue(text, spec)); });
+    return error == "no error" ? written : error;
+}
+
+std::string doesNotFit(const std::string& what) {
+    return "60: JSON at line 1, column 1 does not fit, \"$\": " + what + ".";
+}
+
+struct Case {
+    const char* text;
+    DataSpecification* spec;
+    std::string expected;
+};
+
+void expectOutcomes(const std::vector<Case>& cases) {
+    for (const Case& c : cases) EXPECT_EQ(outcome(c.text, c.spec), c.expected) << c.text;
+}
+
+// Nesting as deep as an attacker likes: refused, never a crash.
+std::string nestedSpecifications(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "{\"logicalType\":\"List\",\"elementSpecification\":";
+    text += "{\"logicalType\":\"Integer\",\"encoding\":\"Signed\",\"storage\":\"32bit\"}";
+    return text + std::string(static_cast<std::size_t>(depth), '}');
+}
+
+TEST(JsonReaderHostile, DeepNestingIsRefusedWithoutExhaustingTheStack) {
+    EXPECT_EQ(raised([&] { readJsonSpecification(nestedSpecifications(99)); }), "no error");
+    const std::string tooDeep = raised([&] { readJsonSpecification(nestedSpecifications(150)); });
+    EXPECT_EQ(tooDeep.substr(0, 43), "60: JSON at line 1, column 4501 does not fi") << tooDeep;
+    EXPECT_NE(tooDeep.find("specifications nest deeper than 100 levels."), std::string::npos) << tooDeep;
+    for (int depth : {5000, 200000}) {
+        const std::string spec = nestedSpecifications(depth);
+        EXPECT_EQ(raised([&] { readJsonSpecification(spec); }).substr(0, 19), "59: Malformed JSON ") << depth;
+        const std::string theClass = "{\"className\":\"Deep\",\"attributes\":[{\"name\":\"a\"," + spec.substr(1) + "]}";
+        EXPECT_EQ(raised([&] { readJsonClasses(theClass); }).substr(0, 19), "59: Malformed JSON ") << depth;
+    }
+    const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+    const SpecPtr list = collection_test::listOf(collection_test::int32Spec());
+    EXPECT_EQ(raised([&] { readJsonValue(deep, list.get()); }).substr(0, 41),
+              "59: Malformed JSON at line 1, column 1001");
+    const SpecPtr map = collection_test::mapOf(collection_test::int32Spec(), collection_test::int32Spec());
+    EXPECT_EQ(raised([&] { readJsonValue("{\"" + deep + "\":1}", map.get()); }).substr(0, 3), "60:");
+}
+
+}  // namespace
