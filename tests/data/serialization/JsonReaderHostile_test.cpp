@@ -71,4 +71,51 @@ TEST(JsonReaderHostile, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     EXPECT_EQ(raised([&] { readJsonValue("{\"" + deep + "\":1}", map.get()); }).substr(0, 3), "60:");
 }
 
+// The parser passes over a member it skips without checking it: text that
+// is not JSON must not slip through there.
+TEST(JsonReaderHostile, SkippedMembersMustStillBeJson) {
+    const std::string name = object_test::uniqueName("Point");
+    const Class point = object_test::defineClass(name, {{"x", object_test::int32()}});
+    vela::schema_provider::SchemaProvider::defaultPersistentProvider()->activateClass(point);
+    JsonReadOptions skip;
+    skip.allowUnknownMembers = true;
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"{\"x\":1,\"z\":[1,,2]}", "59: Malformed JSON at line 1, column 15, \"$.z[1]\": expected a value."},
+        {"{\"z\":[1 2],\"x\":1}", "59: Malformed JSON at line 1, column 9, \"$.z[0]\": expected ',' or ']'."},
+        {"{\"z\":{\"a\" 1},\"x\":1}", "59: Malformed JSON at line 1, column 11, \"$.z.a\": expected ':'."},
+        {"{\"z\":tru,\"x\":1}", "59: Malformed JSON at line 1, column 6, \"$.z\": invalid literal."},
+        {"{\"z\":01,\"x\":1}", "59: Malformed JSON at line 1, column 7, \"$.z\": leading zero in a number."},
+        {"{\"z\":[\"\\q\"],\"x\":1}", "59: Malformed JSON at line 1, column 9, \"$.z[0]\": invalid escape."},
+        {"{\"z\":[\"\\ud800\"],\"x\":1}",
+         "59: Malformed JSON at line 1, column 14, \"$.z[0]\": unpaired surrogate escape."},
+        // The writer's identifier member is skipped whatever the options say.
+        {"{\"__identifier__\":[\"#1-2-3-4\" \"\"],\"x\":1}",
+         "59: Malformed JSON at line 1, column 31, \"$.__identifier__[0]\": expected ',' or ']'."},
+    };
+    for (const auto& c : cases) {
+        for (bool persistent : {false, true}) {
+            EXPECT_EQ(raised([&] { readJsonObject(c.text, point, persistent, skip); }), c.error) << c.text;
+            EXPECT_EQ(raised([&] { readJsonObjects(std::string("{\"x\":2}\n") + c.text, point, persistent, skip); })
+                          .substr(0, 30),
+                      "59: Malformed JSON at line 2, ")
+                << c.text;
+        }
+    }
+    EXPECT_EQ(reader_test::persistentCount(name.c_str()), 0);
+    // Nested past the scanner's limit.
+    const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+    EXPECT_EQ(raised([&] { readJsonObject("{\"x\":1,\"z\":" + deep + "}", point, false, skip); }).substr(0, 41),
+              "59: Malformed JSON at line 1, column 1011");
+    Object kept = readJsonObject("{\"x\":3}", point, true);
+    EXPECT_EQ(raised([&] { readJsonInto("{\"x\":4,\"z\":[1,,2]}", kept, skip); }).substr(0, 3), "59:");
+    EXPECT_NE(json(collection_test::holding(kept)).find(",\"x\":3}"), std::string::npos) << json(collection_test::holding(kept));
+    // Sound JSON in a skipped member still reads.
+    EXPECT_EQ(json(collection_test::holding(
+                  readJsonObject("{\"z\":{\"deep\":[1,{\"a\":null}]},\"x\":5,\"__identifier__\":\"#1-2-3-4\"}", point, false, skip))),
+              "{\"x\":5}");
+}
+
 }  // namespace

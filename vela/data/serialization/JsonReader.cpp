@@ -217,7 +217,10 @@ public:
             check(member.unescaped_key().get(key), at);
             od::value memberValue = member.value();
             const char* memberAt = memberValue.raw_json_token().data();
-            if (key == "__identifier__") continue;
+            if (key == "__identifier__") {
+                skipping(memberAt);
+                continue;
+            }
             steps_.push_back({key, 0, true});
             for (const PresentMember& earlier : present)
                 if (earlier.key == key) refused(memberAt, "the member is given twice");
@@ -226,6 +229,7 @@ public:
             if (!attribute) {
                 if (!options_.allowUnknownMembers)
                     refused(memberAt, std::string("the class ") + objectClass.name() + " has no attribute " + name);
+                skipping(memberAt);
                 steps_.pop_back();
                 continue;
             }
@@ -335,6 +339,14 @@ private:
         return steps_.size();
     }
     void leave(std::size_t) { --depth_; }
+
+    // The parser passes over a skipped value without checking its grammar:
+    // before the first value is skipped, the whole text is checked once.
+    void skipping(const char* at) {
+        if (checkedWhole_) return;
+        checkedWhole_ = true;
+        if (detail::findJsonSyntaxError(original_).found) malformed(at, "malformed JSON");
+    }
 
     [[noreturn]] void expected(const char* at, const DataSpecification* spec, od::json_type found) {
         refused(at, "expected " + typeName(spec) + ", found " + foundText(found));
@@ -749,6 +761,7 @@ private:
     od::parser parser_;
     std::vector<Step> steps_;
     int depth_ = 0;
+    bool checkedWhole_ = false;
     std::string text_;
 };
 
