@@ -44,6 +44,22 @@ void expectOutcomes(const std::vector<Case>& cases) {
     for (const Case& c : cases) EXPECT_EQ(outcome(c.text, c.spec), c.expected) << c.text;
 }
 
+TEST(JsonReaderHostile, AMapKeyGivenTwiceIsRefusedNotDropped) {
+    const SpecPtr numbers = collection_test::mapOf(collection_test::int32Spec(), collection_test::int32Spec());
+    const SpecPtr texts = collection_test::mapOf(collection_test::standard(SpecificationForBase<Utf8String>::get()),
+                                                 collection_test::int32Spec());
+    expectOutcomes({
+        {"{\"1\":1,\"1\":2}", numbers.get(),
+         "60: JSON at line 1, column 12 does not fit, \"$.1\": the key is given twice."},
+        // Two texts of one key.
+        {"{\"1\":1,\"-0\":0,\n\"1 \":2}", numbers.get(),
+         "60: JSON at line 2, column 6 does not fit, \"$.1 \": the key is given twice."},
+        {"{\"a\":1,\"\\u0061\":2}", texts.get(),
+         "60: JSON at line 1, column 17 does not fit, \"$.a\": the key is given twice."},
+        {"{\"\\\"a\\\"\":1,\"a\":2}", texts.get(), "{\"\\\"a\\\"\":1,\"a\":2}"},
+    });
+}
+
 // Nesting as deep as an attacker likes: refused, never a crash.
 std::string nestedSpecifications(int depth) {
     std::string text;

@@ -745,8 +745,10 @@ private:
             guarded(memberAt, [&] {
                 map.adaptor()->validateKey(k);
                 map.adaptor()->validateValue(read);
-                map.add(k, read);
             });
+            // A second value for a key would be dropped without a word.
+            if (map.containsKey(k)) refused(memberAt, "the key is given twice");
+            guarded(memberAt, [&] { map.add(k, read); });
             steps_.pop_back();
         }
         leave(depth);
