@@ -44,6 +44,88 @@ void expectOutcomes(const std::vector<Case>& cases) {
     for (const Case& c : cases) EXPECT_EQ(outcome(c.text, c.spec), c.expected) << c.text;
 }
 
+TEST(JsonReaderHostile, IntegersAtAndJustPastTheirLimits) {
+    DataSpecification* i8 = SpecificationForBase<signed char>::get();
+    DataSpecification* u8 = SpecificationForBase<unsigned char>::get();
+    DataSpecification* u16 = SpecificationForBase<unsigned short>::get();
+    DataSpecification* i32 = SpecificationForBase<int>::get();
+    DataSpecification* u32 = SpecificationForBase<unsigned>::get();
+    DataSpecification* i64 = SpecificationForBase<long long>::get();
+    DataSpecification* u64 = SpecificationForBase<unsigned long long>::get();
+    const std::string int64Range = " is out of the range -9223372036854775808 to 9223372036854775807 of Int64";
+    expectOutcomes({
+        {"-128", i8, "-128"},
+        {"127", i8, "127"},
+        {"-129", i8, doesNotFit("-129 is out of the range -128 to 127 of Int8")},
+        {"128", i8, doesNotFit("128 is out of the range -128 to 127 of Int8")},
+        {"255", u8, "255"},
+        {"256", u8, doesNotFit("256 is out of the range 0 to 255 of UInt8")},
+        {"65536", u16, doesNotFit("65536 is out of the range 0 to 65535 of UInt16")},
+        {"-2147483648", i32, "-2147483648"},
+        {"-2147483649", i32, doesNotFit("-2147483649 is out of the range -2147483648 to 2147483647 of Int32")},
+        {"4294967295", u32, "4294967295"},
+        {"4294967296", u32, doesNotFit("4294967296 is out of the range 0 to 4294967295 of UInt32")},
+        {"-9223372036854775808", i64, "-9223372036854775808"},
+        {"9223372036854775807", i64, "9223372036854775807"},
+        {"-9223372036854775809", i64, doesNotFit("-9223372036854775809" + int64Range)},
+        {"9223372036854775808", i64, doesNotFit("9223372036854775808" + int64Range)},
+        {"18446744073709551615", u64, "18446744073709551615"},
+        {"18446744073709551616", u64, doesNotFit("18446744073709551616 is out of the range 0 to 18446744073709551615 of UInt64")},
+        {"-1", u64, doesNotFit("-1 is out of the range 0 to 18446744073709551615 of UInt64")},
+        {"1e2", i32, doesNotFit("expected Int32, found 1e2")},
+    });
+}
+
+TEST(JsonReaderHostile, RealsPastTheirRangeAreRangeErrors) {
+    DataSpecification* f = SpecificationForBase<float>::get();
+    DataSpecification* d = SpecificationForBase<double>::get();
+    expectOutcomes({
+        {"1.7976931348623157e308", d, "1.7976931348623157e+308"},
+        {"1.7976931348623159e308", d, doesNotFit("1.7976931348623159e308 is out of the range of Double")},
+        {"-1e400", d, doesNotFit("-1e400 is out of the range of Double")},
+        {"1e-400", d, "0"},
+        {"3.4028235e38", f, "3.4028235e+38"},
+        {"3.4028236e38", f, doesNotFit("3.4028236e38 is out of the range of Float")},
+        {"1e400", f, doesNotFit("1e400 is out of the range of Float")},
+    });
+}
+
+TEST(JsonReaderHostile, DecimalsFromTheirOwnDigitsWithOrWithoutAnExponent) {
+    DataSpecification* dec = SpecificationForBase<DotNetDecimal>::get();
+    expectOutcomes({
+        {"79228162514264337593543950335", dec, "79228162514264337593543950335"},
+        {"-79228162514264337593543950335", dec, "-79228162514264337593543950335"},
+        {"79228162514264337593543950336", dec, doesNotFit("Out of present range")},
+        {"0.0000000000000000000000000001", dec, "0.0000000000000000000000000001"},
+        {"1.2345678901234567890123456789", dec, "1.2345678901234567890123456789"},
+        // A JSON number may carry an exponent; the value is still exact.
+        {"1e2", dec, "100"},
+        {"1.5E-3", dec, "0.0015"},
+        {"12.34e+1", dec, "123.4"},
+        {"-2.5e-28", dec, "-0.0000000000000000000000000002"},
+        {"7.9228162514264337593543950335e28", dec, "79228162514264337593543950335"},
+        {"0e999999999999999999", dec, "0"},
+        {"1e-400", dec, "0.0000000000000000000000000000"},
+        {"1e29", dec, doesNotFit("Out of present range")},
+        {"1e400", dec, doesNotFit("1e400 is out of the range of Decimal")},
+        {"null", dec, "null"},
+    });
+}
+
+TEST(JsonReaderHostile, EscapesAndUtf8ThatNameNoCharacterAreMalformed) {
+    DataSpecification* text = SpecificationForBase<Utf8String>::get();
+    expectOutcomes({
+        {"\"\\ud83d\\ude00\"", text, "\"\xF0\x9F\x98\x80\""},
+        {"\"\\udc00\"", text, "59: Malformed JSON at line 1, column 8, \"$\": unpaired surrogate escape."},
+        {"\"\\ud800\\u0041\"", text, "59: Malformed JSON at line 1, column 14, \"$\": unpaired surrogate escape."},
+        {"\"\\ud800x\"", text, "59: Malformed JSON at line 1, column 8, \"$\": unpaired surrogate escape."},
+        // A surrogate written as UTF-8, an overlong "/", a code point past U+10FFFF.
+        {"\"\xED\xA0\x80\"", text, "59: Malformed JSON at line 1, column 2, \"$\": invalid UTF-8."},
+        {"\"\xC0\xAF\"", text, "59: Malformed JSON at line 1, column 2, \"$\": invalid UTF-8."},
+        {"\"\xF4\x90\x80\x80\"", text, "59: Malformed JSON at line 1, column 2, \"$\": invalid UTF-8."},
+    });
+}
+
 TEST(JsonReaderHostile, AMapKeyGivenTwiceIsRefusedNotDropped) {
     const SpecPtr numbers = collection_test::mapOf(collection_test::int32Spec(), collection_test::int32Spec());
     const SpecPtr texts = collection_test::mapOf(collection_test::standard(SpecificationForBase<Utf8String>::get()),
@@ -57,6 +139,26 @@ TEST(JsonReaderHostile, AMapKeyGivenTwiceIsRefusedNotDropped) {
         {"{\"a\":1,\"\\u0061\":2}", texts.get(),
          "60: JSON at line 1, column 17 does not fit, \"$.a\": the key is given twice."},
         {"{\"\\\"a\\\"\":1,\"a\":2}", texts.get(), "{\"\\\"a\\\"\":1,\"a\":2}"},
+    });
+}
+
+TEST(JsonReaderHostile, NullOnlyWhereTheTypeHasANullValue) {
+    const SpecPtr list = collection_test::listOf(collection_test::int32Spec());
+    const SpecPtr set = collection_test::setOf(collection_test::int32Spec());
+    const SpecPtr map = collection_test::mapOf(collection_test::int32Spec(), collection_test::int32Spec());
+    expectOutcomes({
+        {"null", SpecificationForBase<bool>::get(), doesNotFit("expected Boolean, found null")},
+        {"null", SpecificationForBase<char>::get(), doesNotFit("expected Character, found null")},
+        {"null", SpecificationForBase<short>::get(), doesNotFit("expected Int16, found null")},
+        {"null", SpecificationForBase<double>::get(), doesNotFit("expected Double, found null")},
+        {"null", SpecificationForBase<Guid>::get(), doesNotFit("expected Guid, found null")},
+        {"null", list.get(), doesNotFit("expected List, found null")},
+        {"null", set.get(), doesNotFit("expected Set, found null")},
+        {"null", map.get(), doesNotFit("expected Map, found null")},
+        {"null", SpecificationForBase<Utf8String>::get(), "null"},
+        {"null", SpecificationForBase<Date>::get(), "null"},
+        {"null", SpecificationForBase<DateTimeOffset>::get(), "null"},
+        {"null", SpecificationForBase<Interval>::get(), "null"},
     });
 }
 

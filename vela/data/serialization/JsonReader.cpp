@@ -1,5 +1,6 @@
 #include "vela/data/serialization/JsonReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -524,14 +525,14 @@ private:
             // From the number's own digits: a double would lose them.
             const std::string token(trimmed(v.raw_json_token()));
             double ignored = 0;
-            check(v.get_double().get(ignored), at);
+            checkNumber(v.get_double().get(ignored), at, token, spec);
             DotNetDecimal decimal;
-            guarded(at, [&] { decimal = DotNetDecimal::parse(token.c_str()); });
+            guarded(at, [&] { decimal = DotNetDecimal::parse(decimalDigits(token).c_str()); });
             return basic<DotNetDecimal>(at, spec, decimal);
         }
         if (type != od::json_type::number) expected(at, spec, type);
         double d = 0;
-        check(v.get_double().get(d), at);
+        checkNumber(v.get_double().get(d), at, std::string(trimmed(v.raw_json_token())), spec);
         if (spec->encoding() == RealEncoding::Float && spec->storage() == RealStorage::Bits32) {
             // The writer writes the shortest text of the float, which as a
             // double may lie just past the largest float: rounded as a float.
@@ -541,6 +542,48 @@ private:
             return basic<float>(at, spec, f);
         }
         return basic<double>(at, spec, d);
+    }
+
+    // A JSON number that is sound but too large for a double is out of the
+    // range of the type, not a problem of the parser.
+    void checkNumber(simdjson::error_code error, const char* at, const std::string& token, DataSpecification* spec) {
+        if (error == simdjson::NUMBER_ERROR || error == simdjson::NUMBER_OUT_OF_RANGE)
+            refused(at, token + " is out of the range of " + typeName(spec));
+        check(error, at);
+    }
+
+    // The number's text without an exponent ("1.5e2" is "150"), digit for
+    // digit, since decimals are parsed from plain digits. A double has
+    // already accepted the number, so its value is below 1e309 and the text
+    // made here is at most 309 digits longer than its own; an exponent
+    // far below any decimal's scale rounds the value to zero.
+    static std::string decimalDigits(const std::string& token) {
+        const std::size_t e = token.find_first_of("eE");
+        if (e == std::string::npos) return token;
+        std::string sign, digits;
+        long long point = 0;
+        bool seenPoint = false;
+        for (std::size_t i = 0; i < e; ++i) {
+            const char c = token[i];
+            if (c == '-') sign = "-";
+            else if (c == '.') seenPoint = true;
+            else {
+                digits += c;
+                if (!seenPoint) ++point;
+            }
+        }
+        long long exponent = 0;
+        std::size_t i = e + 1;
+        const bool negative = i < token.size() && token[i] == '-';
+        if (i < token.size() && (token[i] == '-' || token[i] == '+')) ++i;
+        for (; i < token.size(); ++i) exponent = std::min(exponent * 10 + (token[i] - '0'), 1000000000000000LL);
+        if (digits.find_first_not_of('0') == std::string::npos) return sign + "0";
+        point += negative ? -exponent : exponent;
+        if (point < -400) return sign + "0";
+        if (point <= 0) return sign + "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+        if (point >= static_cast<long long>(digits.size()))
+            return sign + digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
+        return sign + digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
     }
 
     template <class Handle, class Adaptor>
