@@ -183,4 +183,16 @@ TEST(Kadata, ImportFromStdinAndItsErrors) {
     EXPECT_EQ(r.err, "kadata: get: no object #9-9-9-9 in the persistent store\n");
 }
 
+TEST(Kadata, AHostileClassFileFailsWithoutACrash) {
+    // Nested far past what the reader accepts: a failure, not a crash.
+    std::string nested;
+    for (int i = 0; i < 100000; ++i) nested += "\"logicalType\":\"List\",\"elementSpecification\":{";
+    nested += "\"logicalType\":\"Boolean\"" + std::string(100000, '}');
+    const Result r = kadata("--store :memory: define -",
+                            "{\"className\":\"Deep\",\"attributes\":[{\"name\":\"a\"," + nested + "}]}");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.substr(0, 72), "kadata: define: <stdin>: Malformed JSON at line 1, column 44956, \"$.attr") << r.err.substr(0, 200);
+}
+
 }  // namespace

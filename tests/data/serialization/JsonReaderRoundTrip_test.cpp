@@ -151,7 +151,19 @@ TEST(JsonReaderRoundTrip, StringsOfEveryEncoding) {
     Utf8String empty(vela::data_store::details::createUtf8String());
     empty.set("");
     Utf8String null(vela::data_store::details::createUtf8String());
-    for (const Accessor* handle : std::vector<const Accessor*>{&utf8, &bytes, &utf16, &utf32, &empty, &null})
+    // Quotation marks at a text's ends are the text's own.
+    Utf8String quoted(vela::data_store::details::createUtf8String());
+    quoted.set("\"at both ends\"");
+    Utf8String quote(vela::data_store::details::createUtf8String());
+    quote.set("\"");
+    Utf16String quoted16(vela::data_store::details::createUtf16String());
+    quoted16.set(u"\"\u00E9");
+    Utf32String quoted32(vela::data_store::details::createUtf32String());
+    quoted32.set(U"\U0001F600\"");
+    ByteString quotedBytes(vela::data_store::details::createByteString());
+    quotedBytes.set("\"\"");
+    for (const Accessor* handle : std::vector<const Accessor*>{&utf8, &bytes, &utf16, &utf32, &empty, &null, &quoted,
+                                                               &quote, &quoted16, &quoted32, &quotedBytes})
         expectRoundTrip(json(holding(*handle)).c_str(), holding(*handle));
 }
 
@@ -184,7 +196,8 @@ TEST(JsonReaderRoundTrip, MapsWithKeysReadFromTheirTexts) {
     expectRoundTrip("date keys with the null date", holding(dates));
 
     Map texts = createMap(mapOf(SpecificationForBase<Utf8String>::get(), collection_test::int32Spec()));
-    for (const char* key : {"null", "42", "with \"quotes\" inside", ""}) {
+    for (const char* key : {"null", "42", "with \"quotes\" inside", "", "\"", "\"\"", "\"opens", "closes\"",
+                            "\"null\""}) {
         Utf8String k(vela::data_store::details::createUtf8String());
         k.set(key);
         texts.add(holding(k), integer(7));
@@ -301,8 +314,9 @@ class RandomValues {
 public:
     explicit RandomValues(unsigned seed) : random_(seed) {}
 
-    Variable any(int depth) {
-        const int kind = pick(depth > 0 ? 12 : 9);
+    Variable any(int depth) { return any(depth, pick(depth > 0 ? 14 : 9)); }
+
+    Variable any(int depth, int kind) {
         switch (kind) {
             case 0: return value(pick(2) == 1);
             case 1: return value(static_cast<int>(random_()));
@@ -315,12 +329,22 @@ public:
             case 8: {
                 Utf8String s(vela::data_store::details::createUtf8String());
                 std::string text;
-                static const char* const pieces[] = {"a", "b", "x\"y", "\\", "\n", "\xC3\xA9", "\xF0\x9F\x98\x80", " "};
-                // A quotation mark only inside: the writer drops one that
-                // opens or closes a string's text.
-                for (int i = pick(12); i > 0; --i) text += pieces[pick(8)];
+                static const char* const pieces[] = {"a", "b", "x\"y", "\\", "\n", "\xC3\xA9", "\xF0\x9F\x98\x80", " ", "\""};
+                for (int i = pick(12); i > 0; --i) text += pieces[pick(9)];
                 s.set(text.c_str());
                 return holding(s);
+            }
+            case 12:
+            case 13: {
+                // A map of texts to one random value type: its keys are
+                // member names, quotation marks at their ends included.
+                const Variable sample = any(depth - 1);
+                specs_.push_back(mapOf(boost::intrusive_ptr<DataSpecification>(SpecificationForBase<Utf8String>::get()),
+                                       boost::intrusive_ptr<DataSpecification>(sample.specification())));
+                Map map = createMap(specs_.back());
+                map.add(any(0, 8), sample);
+                for (int i = pick(4); i > 0; --i) map.add(any(0, 8), sameKind(sample, depth - 1));
+                return holding(map);
             }
             default: {
                 // A list of one random element type.

@@ -1,5 +1,6 @@
 #include "vela/data/serialization/JsonReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -217,7 +218,10 @@ public:
             check(member.unescaped_key().get(key), at);
             od::value memberValue = member.value();
             const char* memberAt = memberValue.raw_json_token().data();
-            if (key == "__identifier__") continue;
+            if (key == "__identifier__") {
+                skipping(memberAt);
+                continue;
+            }
             steps_.push_back({key, 0, true});
             for (const PresentMember& earlier : present)
                 if (earlier.key == key) refused(memberAt, "the member is given twice");
@@ -226,6 +230,7 @@ public:
             if (!attribute) {
                 if (!options_.allowUnknownMembers)
                     refused(memberAt, std::string("the class ") + objectClass.name() + " has no attribute " + name);
+                skipping(memberAt);
                 steps_.pop_back();
                 continue;
             }
@@ -335,6 +340,14 @@ private:
         return steps_.size();
     }
     void leave(std::size_t) { --depth_; }
+
+    // The parser passes over a skipped value without checking its grammar:
+    // before the first value is skipped, the whole text is checked once.
+    void skipping(const char* at) {
+        if (checkedWhole_) return;
+        checkedWhole_ = true;
+        if (detail::findJsonSyntaxError(original_).found) malformed(at, "malformed JSON");
+    }
 
     [[noreturn]] void expected(const char* at, const DataSpecification* spec, od::json_type found) {
         refused(at, "expected " + typeName(spec) + ", found " + foundText(found));
@@ -512,14 +525,14 @@ private:
             // From the number's own digits: a double would lose them.
             const std::string token(trimmed(v.raw_json_token()));
             double ignored = 0;
-            check(v.get_double().get(ignored), at);
+            checkNumber(v.get_double().get(ignored), at, token, spec);
             DotNetDecimal decimal;
-            guarded(at, [&] { decimal = DotNetDecimal::parse(token.c_str()); });
+            guarded(at, [&] { decimal = DotNetDecimal::parse(decimalDigits(token).c_str()); });
             return basic<DotNetDecimal>(at, spec, decimal);
         }
         if (type != od::json_type::number) expected(at, spec, type);
         double d = 0;
-        check(v.get_double().get(d), at);
+        checkNumber(v.get_double().get(d), at, std::string(trimmed(v.raw_json_token())), spec);
         if (spec->encoding() == RealEncoding::Float && spec->storage() == RealStorage::Bits32) {
             // The writer writes the shortest text of the float, which as a
             // double may lie just past the largest float: rounded as a float.
@@ -529,6 +542,48 @@ private:
             return basic<float>(at, spec, f);
         }
         return basic<double>(at, spec, d);
+    }
+
+    // A JSON number that is sound but too large for a double is out of the
+    // range of the type, not a problem of the parser.
+    void checkNumber(simdjson::error_code error, const char* at, const std::string& token, DataSpecification* spec) {
+        if (error == simdjson::NUMBER_ERROR || error == simdjson::NUMBER_OUT_OF_RANGE)
+            refused(at, token + " is out of the range of " + typeName(spec));
+        check(error, at);
+    }
+
+    // The number's text without an exponent ("1.5e2" is "150"), digit for
+    // digit, since decimals are parsed from plain digits. A double has
+    // already accepted the number, so its value is below 1e309 and the text
+    // made here is at most 309 digits longer than its own; an exponent
+    // far below any decimal's scale rounds the value to zero.
+    static std::string decimalDigits(const std::string& token) {
+        const std::size_t e = token.find_first_of("eE");
+        if (e == std::string::npos) return token;
+        std::string sign, digits;
+        long long point = 0;
+        bool seenPoint = false;
+        for (std::size_t i = 0; i < e; ++i) {
+            const char c = token[i];
+            if (c == '-') sign = "-";
+            else if (c == '.') seenPoint = true;
+            else {
+                digits += c;
+                if (!seenPoint) ++point;
+            }
+        }
+        long long exponent = 0;
+        std::size_t i = e + 1;
+        const bool negative = i < token.size() && token[i] == '-';
+        if (i < token.size() && (token[i] == '-' || token[i] == '+')) ++i;
+        for (; i < token.size(); ++i) exponent = std::min(exponent * 10 + (token[i] - '0'), 1000000000000000LL);
+        if (digits.find_first_not_of('0') == std::string::npos) return sign + "0";
+        point += negative ? -exponent : exponent;
+        if (point < -400) return sign + "0";
+        if (point <= 0) return sign + "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+        if (point >= static_cast<long long>(digits.size()))
+            return sign + digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
+        return sign + digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
     }
 
     template <class Handle, class Adaptor>
@@ -733,8 +788,10 @@ private:
             guarded(memberAt, [&] {
                 map.adaptor()->validateKey(k);
                 map.adaptor()->validateValue(read);
-                map.add(k, read);
             });
+            // A second value for a key would be dropped without a word.
+            if (map.containsKey(k)) refused(memberAt, "the key is given twice");
+            guarded(memberAt, [&] { map.add(k, read); });
             steps_.pop_back();
         }
         leave(depth);
@@ -749,6 +806,7 @@ private:
     od::parser parser_;
     std::vector<Step> steps_;
     int depth_ = 0;
+    bool checkedWhole_ = false;
     std::string text_;
 };
 
@@ -879,7 +937,12 @@ public:
         if (type != od::json_type::object) reader_.refused(at, std::string("expected a specification, found ") + foundText(type));
         od::object object;
         reader_.check(v.get_object().get(object), at);
-        return specification(object, at);
+        // The parser does not bound the nesting: hostile text must not
+        // exhaust the stack.
+        if (++depth_ > DeepestNesting) reader_.refused(at, "specifications nest deeper than 100 levels");
+        std::unique_ptr<SpecificationText> result = specification(object, at);
+        --depth_;
+        return result;
     }
 
     boost::intrusive_ptr<DataSpecification> build(const SpecificationText& s) {
@@ -1098,6 +1161,7 @@ private:
     }
 
     Reader& reader_;
+    int depth_ = 0;
 };
 
 }  // namespace
