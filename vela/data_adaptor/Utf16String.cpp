@@ -1,11 +1,10 @@
 #include "vela/data_adaptor/Utf16String.h"
 
-#include <type_traits>
-
 #include "vela/data/DataError.h"
 #include "vela/data/strings/StringCodec.h"
 #include "vela/data_adaptor/StringSequence.h"
 #include "vela/data_adaptor/detail/StringAssignment.h"
+#include "vela/data_adaptor/detail/StringChange.h"
 #include "vela/data_adaptor/detail/StringOperations.h"
 
 namespace vela {
@@ -31,46 +30,25 @@ bool singleCodePoint(const char16_t* text, char32_t& codePoint) {
 }  // namespace
 
 void Utf16String::set(const char16_t* text) {
-    const bool raise = raisesChangeEvents();
-    if (raise && text != nullptr) detail::requireRoom(*this, detail::unitsOf(text), false);
-    detail::StringChangeEvents events(this, raise);
-    setImpl(text);
-    events.changed();
+    detail::changeText(this, raisesChangeEvents(), text, false, detail::RequireUnits(), [&] { setImpl(text); });
 }
 
 void Utf16String::set(const char* text) {
-    const bool raise = raisesChangeEvents();
-    if (raise && text != nullptr) detail::requireRoom(*this, detail::unitsOf(text), false);
-    detail::StringChangeEvents events(this, raise);
-    setImpl(text);
-    events.changed();
+    detail::changeText(this, raisesChangeEvents(), text, false, detail::RequireUnits(), [&] { setImpl(text); });
 }
 
 void Utf16String::append(const char16_t* text) {
     if (text == nullptr) return;
-    const bool raise = raisesChangeEvents();
-    if (raise) detail::requireRoom(*this, detail::unitsOf(text), true);
-    detail::StringChangeEvents events(this, raise);
-    appendImpl(text);
-    events.changed();
+    detail::changeText(this, raisesChangeEvents(), text, true, detail::RequireUnits(), [&] { appendImpl(text); });
 }
 
 void Utf16String::append(const char* text) {
     if (text == nullptr) return;
-    const bool raise = raisesChangeEvents();
-    if (raise) detail::requireRoom(*this, detail::unitsOf(text), true);
-    detail::StringChangeEvents events(this, raise);
-    appendImpl(text);
-    events.changed();
+    detail::changeText(this, raisesChangeEvents(), text, true, detail::RequireUnits(), [&] { appendImpl(text); });
 }
 
 int Utf16String::compare(const Adaptor& other) const {
-    const String& string = detail::requireString(other, *this);
-    if (detail::encodingOf(string) == data::StringEncoding::Utf16) {
-        if (const auto* utf16 = dynamic_cast<const Utf16String*>(&string))
-            return detail::compareUnits<char16_t>(getImpl(), utf16->getImpl());
-    }
-    return detail::compareCharacters(*this, string);
+    return detail::compareWithString<char16_t>(*this, other, data::StringEncoding::Utf16);
 }
 
 int Utf16String::compare(char character) const {
@@ -92,21 +70,8 @@ int Utf16String::compare(char32_t character) const {
 }
 
 void Utf16String::setEqualTo(const Adaptor& other) {
-    const String& string = detail::requireString(other, *this);
-    const data::StringEncoding::type encoding = detail::encodingOf(string);
-    if (!detail::isStringEncoding(encoding)) return;
-    if (encoding == data::StringEncoding::Utf16) {
-        set(detail::handleOn<Utf16String, data::Utf16String>(string, *this).adaptor()->getImpl());
-        return;
-    }
-    const auto converted = detail::convertByEncoding<data::Utf16String>(string, *this, [](auto source) {
-        if constexpr (std::is_same<decltype(source), data::Utf16String>::value)
-            return source;
-        else
-            return data::convertToUtf16String(source);
-    });
-    if (!converted) data::report(data::DataError::NullAdaptor, "Utf16String");
-    set(converted.get());
+    detail::setEqualToString<Utf16String, data::Utf16String>(*this, other, data::StringEncoding::Utf16, "Utf16String",
+        [](auto source) { return data::convertToUtf16String(source); });
 }
 
 Sequence* Utf16String::characters() { return new StringSequence<Utf16String>(this); }

@@ -1,11 +1,10 @@
 #include "vela/data_adaptor/Utf8String.h"
 
-#include <type_traits>
-
 #include "vela/data/DataError.h"
 #include "vela/data/strings/StringCodec.h"
 #include "vela/data_adaptor/StringSequence.h"
 #include "vela/data_adaptor/detail/StringAssignment.h"
+#include "vela/data_adaptor/detail/StringChange.h"
 #include "vela/data_adaptor/detail/StringOperations.h"
 
 namespace vela {
@@ -20,12 +19,13 @@ const char* Utf8String::typeName() const { return "vela::data_adaptor::Utf8Strin
 
 namespace {
 
-// The checks of a change through UTF-16 text, made before it is announced.
-void requireUtf16(const Utf8String& string, const wchar_t* text, bool appending) {
-    const data::codec::Measure measure = data::codec::measureUtf16(text, false);
-    if (!measure.valid) data::codec::throwInvalidUtf16();
-    detail::requireRoom(string, measure.targetUnits, appending);
-}
+// The checks of a change through UTF-8 text, made before it is announced:
+// well-formed, and the room its units take.
+struct RequireUtf8 {
+    void operator()(const String& string, const char* text, bool appending) const {
+        detail::requireRoom(string, data::codec::requireUtf8(text), appending);
+    }
+};
 
 // The one code point of a UTF-8 text that holds exactly one, or false.
 bool singleCodePoint(const char* text, char32_t& codePoint) {
@@ -37,37 +37,22 @@ bool singleCodePoint(const char* text, char32_t& codePoint) {
 }  // namespace
 
 void Utf8String::set(const char* text) {
-    const bool raise = raisesChangeEvents();
-    if (raise && text != nullptr) detail::requireRoom(*this, data::codec::requireUtf8(text), false);
-    detail::StringChangeEvents events(this, raise);
-    setImpl(text);
-    events.changed();
+    detail::changeText(this, raisesChangeEvents(), text, false, RequireUtf8(), [&] { setImpl(text); });
 }
 
 void Utf8String::set(const wchar_t* text) {
-    const bool raise = raisesChangeEvents();
-    if (raise && text != nullptr) requireUtf16(*this, text, false);
-    detail::StringChangeEvents events(this, raise);
-    setImpl(text);
-    events.changed();
+    detail::changeText(this, raisesChangeEvents(), text, false, detail::RequireUtf16<false>(), [&] { setImpl(text); });
 }
 
 void Utf8String::append(const char* text) {
     if (text == nullptr) return;
-    const bool raise = raisesChangeEvents();
-    if (raise) detail::requireRoom(*this, data::codec::requireUtf8(text), true);
-    detail::StringChangeEvents events(this, raise);
-    appendImpl(text);
-    events.changed();
+    detail::changeText(this, raisesChangeEvents(), text, true, RequireUtf8(), [&] { appendImpl(text); });
 }
 
 void Utf8String::append(const wchar_t* text) {
     if (text == nullptr) return;
-    const bool raise = raisesChangeEvents();
-    if (raise) requireUtf16(*this, text, true);
-    detail::StringChangeEvents events(this, raise);
-    appendImpl(text);
-    events.changed();
+    detail::changeText(this, raisesChangeEvents(), text, true, detail::RequireUtf16<false>(),
+                       [&] { appendImpl(text); });
 }
 
 int Utf8String::compare(const Adaptor& other) const {
@@ -101,21 +86,8 @@ int Utf8String::compare(char32_t character) const {
 }
 
 void Utf8String::setEqualTo(const Adaptor& other) {
-    const String& string = detail::requireString(other, *this);
-    const data::StringEncoding::type encoding = detail::encodingOf(string);
-    if (!detail::isStringEncoding(encoding)) return;
-    if (encoding == data::StringEncoding::Utf8) {
-        set(detail::handleOn<Utf8String, data::Utf8String>(string, *this).adaptor()->getImpl());
-        return;
-    }
-    const auto converted = detail::convertByEncoding<data::Utf8String>(string, *this, [](auto source) {
-        if constexpr (std::is_same<decltype(source), data::Utf8String>::value)
-            return source;
-        else
-            return data::convertToUtf8String(source);
-    });
-    if (!converted) data::report(data::DataError::NullAdaptor, "Utf8String");
-    set(converted.get());
+    detail::setEqualToString<Utf8String, data::Utf8String>(*this, other, data::StringEncoding::Utf8, "Utf8String",
+        [](auto source) { return data::convertToUtf8String(source); });
 }
 
 Sequence* Utf8String::characters() { return new StringSequence<Utf8String>(this); }

@@ -3,10 +3,7 @@
 #include <string>
 
 #include "vela/data/DataError.h"
-#include "vela/data/DataSpecification.h"
 #include "vela/data/DateTimeText.h"
-#include "vela/data/DotNetDecimal.h"
-#include "vela/data/Guid.h"
 #include "vela/data/Variable.h"
 #include "vela/data/accessors/Accessor.h"
 #include "vela/data/accessors/Edge.h"
@@ -18,7 +15,6 @@
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data/accessors/Set.h"
 #include "vela/data/serialization/EdgeValues.h"
-#include "vela/data/serialization/StringValues.h"
 #include "vela/data/serialization/ValueTexts.h"
 #include "vela/schema_provider/Attribute.h"
 #include "vela/schema_provider/Class.h"
@@ -28,21 +24,12 @@ namespace vela {
 namespace data {
 namespace serialization {
 
-namespace {
-
-// The Variable or handle accepts the visitor; the members are handed over
-// as const references, but accepting is a non-const operation.
-template <class Visitable>
-void walkInto(const Visitable& item, DataVisitor& visitor) {
-    const_cast<Visitable&>(item).accept(visitor);
-}
-
-}  // namespace
+using detail::walkInto;
 
 JsonSerializer::JsonSerializer(std::ostream& os, FormattingOptions options, SerializationController* controller)
-    : writer_(&os, options), controller_(controller ? controller : &ownController_) {}
+    : Base(&os, options, controller) {}
 
-JsonSerializer::JsonSerializer() : writer_(nullptr, FormattingOptions{}), controller_(&ownController_) {}
+JsonSerializer::JsonSerializer() : Base(nullptr, FormattingOptions{}, nullptr) {}
 
 JsonSerializer::~JsonSerializer() = default;
 
@@ -66,41 +53,7 @@ std::string JsonSerializer::compactText(const Variable& value) {
     return keySerializer.writer_.collected();
 }
 
-void JsonSerializer::member(const char* name) {
-    writer_.nextElement();
-    writer_.writeKey(name);
-}
-
-void JsonSerializer::writeText(const char* text, std::size_t length) { writer_.writeString(text, length); }
-
-bool JsonSerializer::element(const Variable& value) {
-    if (controller_->isCancelled()) return false;
-    writer_.nextElement();
-    walkInto(value, *this);
-    return true;
-}
-
-// ---- Scalars ---------------------------------------------------------------
-
-void JsonSerializer::visitNull() { writer_.put("null", 4); }
-
-void JsonSerializer::visit(double value) { writer_.putNumber(value); }
-void JsonSerializer::visit(float value) { writer_.putNumber(value); }
-void JsonSerializer::visit(unsigned long long value) { writer_.putNumber(value); }
-void JsonSerializer::visit(unsigned int value) { writer_.putNumber(static_cast<unsigned long long>(value)); }
-void JsonSerializer::visit(unsigned short value) { writer_.putNumber(static_cast<unsigned long long>(value)); }
-void JsonSerializer::visit(unsigned char value) { writer_.putNumber(static_cast<unsigned long long>(value)); }
-void JsonSerializer::visit(long long value) { writer_.putNumber(value); }
-void JsonSerializer::visit(int value) { writer_.putNumber(static_cast<long long>(value)); }
-void JsonSerializer::visit(short value) { writer_.putNumber(static_cast<long long>(value)); }
-void JsonSerializer::visit(signed char value) { writer_.putNumber(static_cast<long long>(value)); }
-
-void JsonSerializer::visit(bool value) {
-    if (value)
-        writer_.put("true", 4);
-    else
-        writer_.put("false", 5);
-}
+// ---- Characters ------------------------------------------------------------
 
 void JsonSerializer::visit(char value) {
     // A byte of 0x80 or more is no UTF-8 on its own: it goes out as \u00XX.
@@ -121,21 +74,6 @@ void JsonSerializer::visitChar32(char32_t value) {
     writer_.put('"');
 }
 
-void JsonSerializer::visit(const DotNetDecimal& value) {
-    char text[detail::DecimalTextRoom];
-    const std::size_t length = detail::decimalText(value, text);
-    if (length == 0)
-        writer_.put("null", 4);
-    else
-        writer_.put(text, length);
-}
-
-void JsonSerializer::visit(const Guid& value) {
-    char text[Guid::TextLength + 1];
-    value.format(text);
-    writeText(text, Guid::TextLength);
-}
-
 // Dates and times have no text when null: null stands for them.
 template <class Value>
 static void writeDateOrTime(detail::JsonWriter& writer, const Value& value) {
@@ -154,51 +92,19 @@ void JsonSerializer::visit(const DateTime& value) { writeDateOrTime(writer_, val
 void JsonSerializer::visit(const Time& value) { writeDateOrTime(writer_, value); }
 void JsonSerializer::visit(const Date& value) { writeDateOrTime(writer_, value); }
 
-void JsonSerializer::visit(const Reference& reference) {
-    if (!reference) report(DataError::NullAdaptor, "Reference");
-    std::string text;
-    if (detail::referenceText(reference, text))
-        writer_.writeString(text.data(), text.size());
-    else
-        writer_.put("null", 4);
-}
-
-// ---- Strings ---------------------------------------------------------------
-
-void JsonSerializer::visit(const Utf32String& value) { detail::writeStringValue(writer_, value); }
-void JsonSerializer::visit(const Utf16String& value) { detail::writeStringValue(writer_, value); }
-void JsonSerializer::visit(const Utf8String& value) { detail::writeStringValue(writer_, value); }
-void JsonSerializer::visit(const ByteString& value) { detail::writeStringValue(writer_, value); }
-
 // ---- Schema items ----------------------------------------------------------
 
 void JsonSerializer::visit(const Attribute& attribute) {
     if (!attribute) report(DataError::NullAdaptor, "Attribute");
     writer_.beginObject();
-    member("id");
-    writer_.putNumber(static_cast<unsigned long long>(attribute.id()));
-    member("name");
-    writer_.writeString(attribute.name());
-    if (const DataSpecification* specification = attribute.attributeValueSpecification())
-        JsonDataSpecificationSerializer(writer_).write(*specification);
+    writeAttributeMembers(attribute);
     writer_.endObject();
 }
 
 void JsonSerializer::visit(const Property& property) {
     if (!property) report(DataError::NullAdaptor, "Property");
     writer_.beginObject();
-    member("id");
-    writer_.putNumber(static_cast<unsigned long long>(property.id()));
-    member("name");
-    writer_.writeString(property.name());
-    member("specification");
-    if (const DataSpecification* specification = property.propertySpecification()) {
-        writer_.beginObject();
-        JsonDataSpecificationSerializer(writer_).write(*specification);
-        writer_.endObject();
-    } else {
-        writer_.put("null", 4);
-    }
+    writePropertyMembers(property);
     writer_.endObject();
 }
 
@@ -239,19 +145,7 @@ bool JsonSerializer::visitStart(const Map&) {
 bool JsonSerializer::visitStart(const Class& theClass) {
     if (!theClass) report(DataError::NullAdaptor, "Class");
     writer_.beginObject();
-    member("className");
-    writer_.writeString(theClass.name());
-    if (const char* status = detail::statusText(theClass)) {
-        member("status");
-        writer_.writeString(status);
-    }
-    member("isReferenceable");
-    visit(theClass.isReferenceable());
-    if (const char* superclass = detail::superclassToWrite(theClass)) {
-        member("superClassName");
-        writer_.writeString(superclass);
-    }
-    member("attributes");
+    writeClassMembers(theClass);
     writer_.beginArray();
     return true;
 }
@@ -259,31 +153,9 @@ bool JsonSerializer::visitStart(const Class& theClass) {
 bool JsonSerializer::visitStart(const Object& object) {
     const Class objectClass = detail::classOf(object);
     writer_.beginObject();
-    if (detail::writesIdentifier(object, objectClass)) {
-        member("__identifier__");
-        const std::string identifier = detail::objectIdentifierText(object);
-        writer_.writeString(identifier.data(), identifier.size());
-    }
+    writeIdentifierMember(object, objectClass);
     return true;
 }
-
-bool JsonSerializer::visitMiddle(const Walk&, const Edge& edge) {
-    if (controller_->isCancelled()) return false;
-    writer_.nextElement();
-    walkInto(edge, *this);
-    return true;
-}
-
-bool JsonSerializer::visitMiddle(const Class&, const Attribute& attribute) {
-    if (controller_->isCancelled()) return false;
-    writer_.nextElement();
-    walkInto(attribute, *this);
-    return true;
-}
-
-bool JsonSerializer::visitMiddle(const Sequence&, const Variable& element) { return this->element(element); }
-bool JsonSerializer::visitMiddle(const Set&, const Variable& element) { return this->element(element); }
-bool JsonSerializer::visitMiddle(const List&, const Variable& element) { return this->element(element); }
 
 bool JsonSerializer::visitMiddle(const Map&, const Variable& key, const Variable& value) {
     if (controller_->isCancelled()) return false;
@@ -301,15 +173,6 @@ bool JsonSerializer::visitMiddle(const Map&, const Variable& key, const Variable
         writer_.put('"');
     }
     writer_.put(':');
-    walkInto(value, *this);
-    return true;
-}
-
-bool JsonSerializer::visitMiddle(const Object&, const Attribute& attribute, const Variable& value) {
-    if (controller_->isCancelled()) return false;
-    writer_.nextElement();
-    const char* name = attribute.name();
-    if (name != nullptr && *name != '\0') writer_.writeKey(name);
     walkInto(value, *this);
     return true;
 }

@@ -3,13 +3,10 @@
 #include <string>
 
 #include "vela/data/DataError.h"
-#include "vela/data/DataSpecification.h"
 #include "vela/data/Date.h"
 #include "vela/data/DateTime.h"
 #include "vela/data/DateTimeOffset.h"
 #include "vela/data/DateTimeText.h"
-#include "vela/data/DotNetDecimal.h"
-#include "vela/data/Guid.h"
 #include "vela/data/Interval.h"
 #include "vela/data/Time.h"
 #include "vela/data/Variable.h"
@@ -23,7 +20,6 @@
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data/accessors/Set.h"
 #include "vela/data/serialization/EdgeValues.h"
-#include "vela/data/serialization/StringValues.h"
 #include "vela/data/serialization/ValueTexts.h"
 #include "vela/schema_provider/Attribute.h"
 #include "vela/schema_provider/Class.h"
@@ -33,19 +29,12 @@ namespace vela {
 namespace data {
 namespace serialization {
 
-namespace {
-
-template <class Visitable>
-void walkInto(const Visitable& item, DataVisitor& visitor) {
-    const_cast<Visitable&>(item).accept(visitor);
-}
-
-}  // namespace
+using detail::walkInto;
 
 NqSerializer::NqSerializer(std::ostream& os, FormattingOptions options, SerializationController* controller)
-    : writer_(&os, options), controller_(controller ? controller : &ownController_) {}
+    : Base(&os, options, controller) {}
 
-NqSerializer::NqSerializer() : writer_(nullptr, FormattingOptions{}), controller_(&ownController_) {}
+NqSerializer::NqSerializer() : Base(nullptr, FormattingOptions{}, nullptr) {}
 
 NqSerializer::~NqSerializer() = default;
 
@@ -65,41 +54,7 @@ std::string NqSerializer::compactText(const Variable& value) {
     return keySerializer.writer_.collected();
 }
 
-void NqSerializer::member(const char* name) {
-    writer_.nextElement();
-    writer_.writeMember(name);
-}
-
-void NqSerializer::writeText(const char* text, std::size_t length) { writer_.writeString(text, length); }
-
-bool NqSerializer::element(const Variable& value) {
-    if (controller_->isCancelled()) return false;
-    writer_.nextElement();
-    walkInto(value, *this);
-    return true;
-}
-
-// ---- Scalars ---------------------------------------------------------------
-
-void NqSerializer::visitNull() { writer_.put("null", 4); }
-
-void NqSerializer::visit(double value) { writer_.putNumber(value); }
-void NqSerializer::visit(float value) { writer_.putNumber(value); }
-void NqSerializer::visit(unsigned long long value) { writer_.putNumber(value); }
-void NqSerializer::visit(unsigned int value) { writer_.putNumber(static_cast<unsigned long long>(value)); }
-void NqSerializer::visit(unsigned short value) { writer_.putNumber(static_cast<unsigned long long>(value)); }
-void NqSerializer::visit(unsigned char value) { writer_.putNumber(static_cast<unsigned long long>(value)); }
-void NqSerializer::visit(long long value) { writer_.putNumber(value); }
-void NqSerializer::visit(int value) { writer_.putNumber(static_cast<long long>(value)); }
-void NqSerializer::visit(short value) { writer_.putNumber(static_cast<long long>(value)); }
-void NqSerializer::visit(signed char value) { writer_.putNumber(static_cast<long long>(value)); }
-
-void NqSerializer::visit(bool value) {
-    if (value)
-        writer_.put("true", 4);
-    else
-        writer_.put("false", 5);
-}
+// ---- Characters ------------------------------------------------------------
 
 void NqSerializer::visit(char value) {
     writer_.put('\'');
@@ -117,30 +72,6 @@ void NqSerializer::visitChar32(char32_t value) {
     writer_.put('\'');
     writer_.putEscapedCodePoint(value);
     writer_.put('\'');
-}
-
-void NqSerializer::visit(const DotNetDecimal& value) {
-    char text[detail::DecimalTextRoom];
-    const std::size_t length = detail::decimalText(value, text);
-    if (length == 0)
-        writer_.put("null", 4);
-    else
-        writer_.put(text, length);
-}
-
-void NqSerializer::visit(const Guid& value) {
-    char text[Guid::TextLength + 1];
-    value.format(text);
-    writeText(text, Guid::TextLength);
-}
-
-void NqSerializer::visit(const Reference& reference) {
-    if (!reference) report(DataError::NullAdaptor, "Reference");
-    std::string text;
-    if (detail::referenceText(reference, text))
-        writer_.writeString(text.data(), text.size());
-    else
-        writer_.put("null", 4);
 }
 
 // ---- Dates and times -------------------------------------------------------
@@ -200,42 +131,19 @@ void NqSerializer::visit(const Interval& value) {
     writer_.endBlock();
 }
 
-// ---- Strings ---------------------------------------------------------------
-
-void NqSerializer::visit(const Utf32String& value) { detail::writeStringValue(writer_, value); }
-void NqSerializer::visit(const Utf16String& value) { detail::writeStringValue(writer_, value); }
-void NqSerializer::visit(const Utf8String& value) { detail::writeStringValue(writer_, value); }
-void NqSerializer::visit(const ByteString& value) { detail::writeStringValue(writer_, value); }
-
 // ---- Schema items ----------------------------------------------------------
 
 void NqSerializer::visit(const Attribute& attribute) {
     if (!attribute) report(DataError::NullAdaptor, "Attribute");
     writer_.beginBlock("Attribute");
-    member("id");
-    writer_.putNumber(static_cast<unsigned long long>(attribute.id()));
-    member("name");
-    writer_.writeString(attribute.name());
-    if (const DataSpecification* specification = attribute.attributeValueSpecification())
-        NqDataSpecificationSerializer(writer_).write(*specification);
+    writeAttributeMembers(attribute);
     writer_.endBlock();
 }
 
 void NqSerializer::visit(const Property& property) {
     if (!property) report(DataError::NullAdaptor, "Property");
     writer_.beginBlock("Property");
-    member("id");
-    writer_.putNumber(static_cast<unsigned long long>(property.id()));
-    member("name");
-    writer_.writeString(property.name());
-    member("specification");
-    if (const DataSpecification* specification = property.propertySpecification()) {
-        writer_.beginBlock("DataSpecification");
-        NqDataSpecificationSerializer(writer_).write(*specification);
-        writer_.endBlock();
-    } else {
-        visitNull();
-    }
+    writePropertyMembers(property);
     writer_.endBlock();
 }
 
@@ -276,19 +184,7 @@ bool NqSerializer::visitStart(const Map&) {
 bool NqSerializer::visitStart(const Class& theClass) {
     if (!theClass) report(DataError::NullAdaptor, "Class");
     writer_.beginBlock("Class");
-    member("className");
-    writer_.writeString(theClass.name());
-    if (const char* status = detail::statusText(theClass)) {
-        member("status");
-        writer_.writeString(status);
-    }
-    member("isReferenceable");
-    visit(theClass.isReferenceable());
-    if (const char* superclass = detail::superclassToWrite(theClass)) {
-        member("superClassName");
-        writer_.writeString(superclass);
-    }
-    member("attributes");
+    writeClassMembers(theClass);
     writer_.beginBlock("ATTRIBUTES");
     return true;
 }
@@ -296,31 +192,9 @@ bool NqSerializer::visitStart(const Class& theClass) {
 bool NqSerializer::visitStart(const Object& object) {
     const Class objectClass = detail::classOf(object);
     writer_.beginBlock(objectClass.name(), "@");
-    if (detail::writesIdentifier(object, objectClass)) {
-        member("__identifier__");
-        const std::string identifier = detail::objectIdentifierText(object);
-        writer_.writeString(identifier.data(), identifier.size());
-    }
+    writeIdentifierMember(object, objectClass);
     return true;
 }
-
-bool NqSerializer::visitMiddle(const Walk&, const Edge& edge) {
-    if (controller_->isCancelled()) return false;
-    writer_.nextElement();
-    walkInto(edge, *this);
-    return true;
-}
-
-bool NqSerializer::visitMiddle(const Class&, const Attribute& attribute) {
-    if (controller_->isCancelled()) return false;
-    writer_.nextElement();
-    walkInto(attribute, *this);
-    return true;
-}
-
-bool NqSerializer::visitMiddle(const Sequence&, const Variable& element) { return this->element(element); }
-bool NqSerializer::visitMiddle(const Set&, const Variable& element) { return this->element(element); }
-bool NqSerializer::visitMiddle(const List&, const Variable& element) { return this->element(element); }
 
 bool NqSerializer::visitMiddle(const Map&, const Variable& key, const Variable& value) {
     if (controller_->isCancelled()) return false;
@@ -331,15 +205,6 @@ bool NqSerializer::visitMiddle(const Map&, const Variable& key, const Variable& 
         writer_.put(keyText.data(), keyText.size());
         writer_.put(':');
     }
-    walkInto(value, *this);
-    return true;
-}
-
-bool NqSerializer::visitMiddle(const Object&, const Attribute& attribute, const Variable& value) {
-    if (controller_->isCancelled()) return false;
-    writer_.nextElement();
-    const char* name = attribute.name();
-    if (name != nullptr && *name != '\0') writer_.writeMember(name);
     walkInto(value, *this);
     return true;
 }

@@ -27,11 +27,11 @@
 #include <iosfwd>
 #include <string>
 
-#include "vela/data/DataVisitor.h"
 #include "vela/data/serialization/FormattingOptions.h"
 #include "vela/data/serialization/NqWriter.h"
 #include "vela/data/serialization/SerializationController.h"
 #include "vela/data/serialization/SpecificationMembers.h"
+#include "vela/data/serialization/ValueSerializer.h"
 #include "vela/platform/Export.h"
 
 namespace vela {
@@ -48,7 +48,8 @@ public:
     explicit NqDataSpecificationSerializer(detail::NqWriter& writer) : SpecificationMembers(writer, true) {}
 };
 
-class VELA_API NqSerializer : private DataVisitor {
+class VELA_API NqSerializer
+    : private detail::ValueSerializer<detail::NqWriter, NqDataSpecificationSerializer> {
 public:
     // Writes to `os`; a null `controller` stands for one never cancelled.
     NqSerializer(std::ostream& os, FormattingOptions options, SerializationController* controller);
@@ -67,34 +68,17 @@ private:
     // A serializer that keeps its text (compactText).
     NqSerializer();
 
-    void visitNull() override;
+    using Base = detail::ValueSerializer<detail::NqWriter, NqDataSpecificationSerializer>;
+
     void visit(const Attribute& attribute) override;
     void visit(const Property& property) override;
     void visit(const Edge& edge) override;
-    void visit(const Reference& reference) override;
-    void visit(const Guid& value) override;
     void visit(const Interval& value) override;
     void visit(const DateTimeOffset& value) override;
     void visit(const DateTime& value) override;
     void visit(const Time& value) override;
     void visit(const Date& value) override;
-    void visit(const Utf32String& value) override;
-    void visit(const Utf16String& value) override;
-    void visit(const Utf8String& value) override;
-    void visit(const ByteString& value) override;
-    void visit(const DotNetDecimal& value) override;
-    void visit(double value) override;
-    void visit(float value) override;
-    void visit(unsigned long long value) override;
-    void visit(unsigned int value) override;
-    void visit(unsigned short value) override;
-    void visit(unsigned char value) override;
-    void visit(long long value) override;
-    void visit(int value) override;
-    void visit(short value) override;
-    void visit(signed char value) override;
     void visit(char value) override;
-    void visit(bool value) override;
     void visitChar16(char16_t value) override;
     void visitChar32(char32_t value) override;
     bool visitStart(const Walk& walk) override;
@@ -104,13 +88,7 @@ private:
     bool visitStart(const Set& set) override;
     bool visitStart(const List& list) override;
     bool visitStart(const Object& object) override;
-    bool visitMiddle(const Walk& walk, const Edge& edge) override;
-    bool visitMiddle(const Class& theClass, const Attribute& attribute) override;
-    bool visitMiddle(const Sequence& sequence, const Variable& element) override;
     bool visitMiddle(const Map& map, const Variable& key, const Variable& value) override;
-    bool visitMiddle(const Set& set, const Variable& element) override;
-    bool visitMiddle(const List& list, const Variable& element) override;
-    bool visitMiddle(const Object& object, const Attribute& attribute, const Variable& value) override;
     void visitEnd(const Walk& walk) override;
     void visitEnd(const Class& theClass) override;
     void visitEnd(const Sequence& sequence) override;
@@ -118,16 +96,8 @@ private:
     void visitEnd(const Set& set) override;
     void visitEnd(const List& list) override;
     void visitEnd(const Object& object) override;
-
-    bool element(const Variable& value);
-    void member(const char* name);
-    void writeText(const char* text, std::size_t length);
     void writeDate(const Date& value);
     void writeTimeOfDay(const Time& value);
-
-    detail::NqWriter writer_;
-    SerializationController ownController_;
-    SerializationController* controller_;
 };
 
 }  // namespace serialization

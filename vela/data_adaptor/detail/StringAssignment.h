@@ -5,6 +5,8 @@
 // Internal to the library.
 #pragma once
 
+#include <type_traits>
+
 #include "vela/data/DataError.h"
 #include "vela/data/DataSpecification.h"
 #include "vela/data/LogicalType.h"
@@ -69,6 +71,43 @@ Result convertByEncoding(const String& other, const Adaptor& target, Convert con
         case data::StringEncoding::Utf32: return convert(handleOn<Utf32String, data::Utf32String>(other, target));
         default: return Result();
     }
+}
+
+// compare(Adaptor) of kind K: code-unit order (each unit taken as
+// SignedUnit) with a string of the same kind in K's own `encoding`,
+// character order with any other string.
+template <class SignedUnit, class K>
+int compareWithString(const K& string, const Adaptor& other, data::StringEncoding::type encoding) {
+    const String& theirs = requireString(other, string);
+    if (encodingOf(theirs) == encoding) {
+        if (const auto* same = dynamic_cast<const K*>(&theirs))
+            return compareUnits<SignedUnit>(string.getImpl(), same->getImpl());
+    }
+    return compareCharacters(string, theirs);
+}
+
+// setEqualTo of kind K (handle type Handle, in `encoding`): the other
+// string's contents through K::set, taken as they stand from a string of
+// the same encoding, converted with `convert` from any other; text that
+// does not convert reports DataError::NullAdaptor with `kindName`.
+template <class K, class Handle, class Convert>
+void setEqualToString(K& string, const Adaptor& other, data::StringEncoding::type encoding, const char* kindName,
+                      Convert convert) {
+    const String& theirs = requireString(other, string);
+    const data::StringEncoding::type theirEncoding = encodingOf(theirs);
+    if (!isStringEncoding(theirEncoding)) return;
+    if (theirEncoding == encoding) {
+        string.set(handleOn<K, Handle>(theirs, string).adaptor()->getImpl());
+        return;
+    }
+    const auto converted = convertByEncoding<Handle>(theirs, string, [&convert](auto source) {
+        if constexpr (std::is_same<decltype(source), Handle>::value)
+            return source;
+        else
+            return convert(source);
+    });
+    if (!converted) data::report(data::DataError::NullAdaptor, kindName);
+    string.set(converted.get());
 }
 
 }  // namespace detail
