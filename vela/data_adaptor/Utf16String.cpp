@@ -58,15 +58,7 @@ int Utf16String::compare(char character) const {
 int Utf16String::compare(char16_t character) const { return compare(static_cast<char32_t>(character)); }
 
 int Utf16String::compare(char32_t character) const {
-    if (isNull()) return -1;
-    // A string of exactly one character compares as that code point, also
-    // one above 0xFFFF held as a pair; any longer (or empty) string orders
-    // after.
-    char32_t codePoint = 0;
-    if (singleCodePoint(getImpl(), codePoint))
-        return static_cast<int>(codePoint) - static_cast<int>(character);
-    if (character <= 0xFFFF) return 1;
-    return size() >= 2 ? 1 : -1;
+    return detail::compareWithCodePoint(*this, character, singleCodePoint);
 }
 
 void Utf16String::setEqualTo(const Adaptor& other) {

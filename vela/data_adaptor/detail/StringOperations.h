@@ -58,6 +58,20 @@ int compareUnits(const Unit* left, const Unit* right) {
     }
 }
 
+// compare(char32_t) of a kind whose characters may take more than one unit
+// (UTF-8, UTF-16): a string of exactly one character, as `singleCodePoint`
+// finds it in the units, compares as that code point, also one above
+// 0xFFFF; any longer (or empty) string orders after.
+template <class K, class SingleCodePoint>
+int compareWithCodePoint(const K& string, char32_t character, SingleCodePoint singleCodePoint) {
+    if (string.isNull()) return -1;
+    char32_t codePoint = 0;
+    if (singleCodePoint(string.getImpl(), codePoint))
+        return static_cast<int>(codePoint) - static_cast<int>(character);
+    if (character <= 0xFFFF) return 1;
+    return string.size() >= 2 ? 1 : -1;
+}
+
 // Character order of any two strings: each character as an unsigned 32-bit
 // value; the string that runs out of characters first orders first (a null
 // string has none; text that stops decoding ends there).

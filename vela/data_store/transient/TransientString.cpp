@@ -276,28 +276,76 @@ void narrowBytes(const wchar_t* text, std::size_t units, char* out) {
     out[units] = 0;
 }
 
+// wchar_t text into a byte string: one byte per unit, none above 255.
+class NarrowedBytes {
+public:
+    explicit NarrowedBytes(const wchar_t* text) : units_(byteUnitsOf(text)) {}
+    std::size_t units() const { return units_; }
+    void write(const wchar_t* text, char* out) const { narrowBytes(text, units_, out); }
+
+private:
+    std::size_t units_;
+};
+
+// char bytes into a UTF-16 or UTF-32 string, each widened with its sign.
+class WidenedBytes {
+public:
+    explicit WidenedBytes(const char* text) : units_(std::strlen(text)) {}
+    std::size_t units() const { return units_; }
+    template <class Wide>
+    void write(const char* text, Wide* out) const {
+        widenBytes(text, units_, out);
+    }
+
+private:
+    std::size_t units_;
+};
+
+// UTF-16 wchar_t text into a UTF-8 (`toUtf32` false) or a UTF-32 string.
+template <bool toUtf32>
+class ConvertedUtf16 {
+public:
+    explicit ConvertedUtf16(const wchar_t* text) : measure_(data::codec::measureUtf16(text, toUtf32)) {
+        if (!measure_.valid) data::codec::throwInvalidUtf16();
+    }
+    std::size_t units() const { return measure_.targetUnits; }
+    template <class Unit>
+    void write(const wchar_t* text, Unit* out) const {
+        if constexpr (toUtf32)
+            data::codec::convertUtf16ToUtf32(text, measure_, out);
+        else
+            data::codec::convertUtf16ToUtf8(text, measure_, out);
+    }
+
+private:
+    data::codec::Measure measure_;
+};
+
 }  // namespace
+
+template <class T, int N>
+template <class Conversion, class Foreign>
+void TransientStringBase<T, N>::changeForeign(const Foreign* text, bool appending) {
+    if (text == nullptr) {
+        if (!appending) setNull();
+        return;
+    }
+    const Conversion conversion(text);
+    conversion.write(text, roomFor(conversion.units(), appending));
+    changed();
+}
 
 template <int N>
 TransientString<data_adaptor::ByteString, N, 1, 0>::~TransientString() = default;
 
 template <int N>
 void TransientString<data_adaptor::ByteString, N, 1, 0>::setImpl(const wchar_t* text) {
-    if (text == nullptr) {
-        this->setNull();
-        return;
-    }
-    const std::size_t units = byteUnitsOf(text);
-    narrowBytes(text, units, this->roomFor(units, false));
-    this->changed();
+    this->template changeForeign<NarrowedBytes>(text, false);
 }
 
 template <int N>
 void TransientString<data_adaptor::ByteString, N, 1, 0>::appendImpl(const wchar_t* text) {
-    if (text == nullptr) return;
-    const std::size_t units = byteUnitsOf(text);
-    narrowBytes(text, units, this->roomFor(units, true));
-    this->changed();
+    this->template changeForeign<NarrowedBytes>(text, true);
 }
 
 template <int N>
@@ -305,23 +353,12 @@ TransientString<data_adaptor::Utf8String, N, 1, 0>::~TransientString() = default
 
 template <int N>
 void TransientString<data_adaptor::Utf8String, N, 1, 0>::setImpl(const wchar_t* text) {
-    if (text == nullptr) {
-        this->setNull();
-        return;
-    }
-    const data::codec::Measure measure = data::codec::measureUtf16(text, false);
-    if (!measure.valid) data::codec::throwInvalidUtf16();
-    data::codec::convertUtf16ToUtf8(text, measure, this->roomFor(measure.targetUnits, false));
-    this->changed();
+    this->template changeForeign<ConvertedUtf16<false>>(text, false);
 }
 
 template <int N>
 void TransientString<data_adaptor::Utf8String, N, 1, 0>::appendImpl(const wchar_t* text) {
-    if (text == nullptr) return;
-    const data::codec::Measure measure = data::codec::measureUtf16(text, false);
-    if (!measure.valid) data::codec::throwInvalidUtf16();
-    data::codec::convertUtf16ToUtf8(text, measure, this->roomFor(measure.targetUnits, true));
-    this->changed();
+    this->template changeForeign<ConvertedUtf16<false>>(text, true);
 }
 
 template <int N>
@@ -329,21 +366,12 @@ TransientString<data_adaptor::Utf16String, N, 0, 1>::~TransientString() = defaul
 
 template <int N>
 void TransientString<data_adaptor::Utf16String, N, 0, 1>::setImpl(const char* text) {
-    if (text == nullptr) {
-        this->setNull();
-        return;
-    }
-    const std::size_t units = std::strlen(text);
-    widenBytes(text, units, this->roomFor(units, false));
-    this->changed();
+    this->template changeForeign<WidenedBytes>(text, false);
 }
 
 template <int N>
 void TransientString<data_adaptor::Utf16String, N, 0, 1>::appendImpl(const char* text) {
-    if (text == nullptr) return;
-    const std::size_t units = std::strlen(text);
-    widenBytes(text, units, this->roomFor(units, true));
-    this->changed();
+    this->template changeForeign<WidenedBytes>(text, true);
 }
 
 template <int N>
@@ -351,42 +379,22 @@ TransientString<data_adaptor::Utf32String, N, 0, 0>::~TransientString() = defaul
 
 template <int N>
 void TransientString<data_adaptor::Utf32String, N, 0, 0>::setImpl(const wchar_t* text) {
-    if (text == nullptr) {
-        this->setNull();
-        return;
-    }
-    const data::codec::Measure measure = data::codec::measureUtf16(text, true);
-    if (!measure.valid) data::codec::throwInvalidUtf16();
-    data::codec::convertUtf16ToUtf32(text, measure, this->roomFor(measure.targetUnits, false));
-    this->changed();
+    this->template changeForeign<ConvertedUtf16<true>>(text, false);
 }
 
 template <int N>
 void TransientString<data_adaptor::Utf32String, N, 0, 0>::appendImpl(const wchar_t* text) {
-    if (text == nullptr) return;
-    const data::codec::Measure measure = data::codec::measureUtf16(text, true);
-    if (!measure.valid) data::codec::throwInvalidUtf16();
-    data::codec::convertUtf16ToUtf32(text, measure, this->roomFor(measure.targetUnits, true));
-    this->changed();
+    this->template changeForeign<ConvertedUtf16<true>>(text, true);
 }
 
 template <int N>
 void TransientString<data_adaptor::Utf32String, N, 0, 0>::setImpl(const char* text) {
-    if (text == nullptr) {
-        this->setNull();
-        return;
-    }
-    const std::size_t units = std::strlen(text);
-    widenBytes(text, units, this->roomFor(units, false));
-    this->changed();
+    this->template changeForeign<WidenedBytes>(text, false);
 }
 
 template <int N>
 void TransientString<data_adaptor::Utf32String, N, 0, 0>::appendImpl(const char* text) {
-    if (text == nullptr) return;
-    const std::size_t units = std::strlen(text);
-    widenBytes(text, units, this->roomFor(units, true));
-    this->changed();
+    this->template changeForeign<WidenedBytes>(text, true);
 }
 
 #define VELA_TRANSIENT_STRING_DEFINE(T, N, A, B) \

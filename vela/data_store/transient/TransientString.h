@@ -102,6 +102,12 @@ protected:
     Unit* roomFor(std::size_t units, bool appending);
     // Makes the string null (Variable) or empty (Fixed).
     void setNull();
+    // A set (`appending` false) or an append of text in foreign code units,
+    // for TransientString: a null text makes a set null and an append
+    // nothing; otherwise Conversion(text) checks the text and counts the
+    // units it takes, and its write() fills the room for them.
+    template <class Conversion, class Foreign>
+    void changeForeign(const Foreign* text, bool appending);
     void changed() { ++version_; }
 
     bool isFixed() const { return N == 1; }
