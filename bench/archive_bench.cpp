@@ -22,7 +22,7 @@
 #include "vela/data/Variable.h"
 #include "vela/data/accessors/List.h"
 #include "vela/data/serialization/SerializeVariable.h"
-#include "vela/data/serialization/SpecificationRecord.h"
+#include "vela/data/serialization/DataSpecificationRecord.h"
 #include "vela/data_store/CollectionFactory.h"
 #include "vela/schema_provider/Class.h"
 #include "vela/schema_provider/ClassBuilder.h"

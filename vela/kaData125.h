@@ -63,7 +63,7 @@
 #include "vela/data/DataSpecificationBuilder.h"
 #include "vela/data/DataSpecificationFacets.h"
 #include "vela/data/DataSpecificationVisitor.h"
-#include "vela/data/Specifications.h"
+#include "vela/data/DataSpecificationShortForms.h"
 #include "vela/data/StandardSpecifications.h"
 
 // Values.
@@ -108,7 +108,7 @@
 #include "vela/data/serialization/ArchiveBasicValue.h"
 #include "vela/data/serialization/ArchiveSettings.h"
 #include "vela/data/serialization/SerializeVariable.h"
-#include "vela/data/serialization/SpecificationRecord.h"
+#include "vela/data/serialization/DataSpecificationRecord.h"
 
 // Object events.
 #include "vela/data/events/ObjectEventBroadcaster.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "SpecificationText.h"
+#include "DataSpecificationText.h"
 #include "StoreFile.h"
 #include "vela/data/DataError.h"
 #include "vela/data_adaptor/Attribute.h"

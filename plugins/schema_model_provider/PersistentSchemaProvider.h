@@ -11,7 +11,7 @@
 // store file (StoreFile.h) that the persistent data store uses: each class
 // with its name, the name it is found by, number, superclass, status,
 // referenceable flag and attributes (name, id, position and value
-// specification as text, SpecificationText.h); each property with its name,
+// specification as text, DataSpecificationText.h); each property with its name,
 // id and specification. In memory it works as the transient provider does
 // (it is one, with the numbering taken over); a class or property that this
 // process has not met yet is read from the file when it is looked up, by

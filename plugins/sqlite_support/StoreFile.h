@@ -25,7 +25,7 @@
 //    found by (null once deleted);
 //  - attributes(class_number, position, name, id, specification): the
 //    attributes of each class, in order, with their value specification as
-//    text (SpecificationText.h);
+//    text (DataSpecificationText.h);
 //  - properties(id, name, specification);
 //  - objects(kaid, class_number, class_name): every persistent object, kaid
 //    being the object's identifier (never handed out twice);

@@ -11,7 +11,7 @@
 #include "vela/data/DataSpecificationBuilder.h"
 #include "vela/data/accessors/Object.h"
 #include "vela/data/serialization/ArchiveBasicValue.h"
-#include "vela/data/serialization/SpecificationRecord.h"
+#include "vela/data/serialization/DataSpecificationRecord.h"
 #include "vela/data/strings/Utf16String.h"
 #include "vela/data/strings/Utf32String.h"
 #include "vela/data_store/Factory.h"

@@ -3,7 +3,7 @@
 // The items that a Boolean, Character, Integer, Real, date or time value,
 // or a Guid, takes in a text archive (its type code first), kept as a short
 // string: "4 1 4 7" is a signed 32-bit 7. Stores that keep values beside
-// their specification records (SpecificationRecord.h) use it to keep a
+// their specification records (DataSpecificationRecord.h) use it to keep a
 // value exactly, whatever its type, and to read it back.
 #pragma once
 

@@ -32,7 +32,7 @@
 #include "vela/data/serialization/ArchiveSettings.h"
 #include "vela/data/serialization/ArchiveUtf.h"
 #include "vela/data/serialization/SerializeVariable.h"
-#include "vela/data/serialization/SpecificationRecord.h"
+#include "vela/data/serialization/DataSpecificationRecord.h"
 #include "vela/data_adaptor/Attribute.h"
 #include "vela/data_adaptor/Class.h"
 #include "vela/data_adaptor/Collection.h"

@@ -27,7 +27,7 @@
 #include "vela/data/serialization/ArchiveSettings.h"
 #include "vela/data/serialization/ArchiveUtf.h"
 #include "vela/data/serialization/SerializeVariable.h"
-#include "vela/data/serialization/SpecificationRecord.h"
+#include "vela/data/serialization/DataSpecificationRecord.h"
 #include "vela/data_adaptor/Adaptor.h"
 #include "vela/data_adaptor/ByteString.h"
 #include "vela/data_adaptor/Object.h"

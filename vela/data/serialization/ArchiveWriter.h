@@ -15,7 +15,7 @@
 //    persistent object's identifier unless identifiers are omitted;
 //  - Object: whether it is transient; a persistent object's identifier, or
 //    else its class and every attribute value that is not a Property;
-//  - List, Set, Map: the specification record (SpecificationRecord.h), the
+//  - List, Set, Map: the specification record (DataSpecificationRecord.h), the
 //    count and the elements (a map's key and value per entry);
 //  - Attribute: declaring class number and attribute number; Class: the
 //    class through a pointer;

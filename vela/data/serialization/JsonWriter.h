@@ -44,7 +44,7 @@ public:
     }
 
     // The members of data specifications, shared with NQ
-    // (vela/data/serialization/SpecificationMembers.h).
+    // (vela/data/serialization/DataSpecificationMembers.h).
     void memberName(const char* name) { writeKey(name); }
     void text(const char* value) { writeString(value); }
     void beginNested() { beginObject(); }

@@ -30,7 +30,7 @@
 #include "vela/data/serialization/FormattingOptions.h"
 #include "vela/data/serialization/NqWriter.h"
 #include "vela/data/serialization/SerializationController.h"
-#include "vela/data/serialization/SpecificationMembers.h"
+#include "vela/data/serialization/DataSpecificationMembers.h"
 #include "vela/data/serialization/ValueSerializer.h"
 #include "vela/platform/Export.h"
 

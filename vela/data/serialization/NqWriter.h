@@ -42,7 +42,7 @@ public:
     }
 
     // The members of data specifications, shared with JSON
-    // (vela/data/serialization/SpecificationMembers.h).
+    // (vela/data/serialization/DataSpecificationMembers.h).
     void memberName(const char* name) { writeMember(name); }
     void text(const char* value) { writeString(value); }
     void beginNested() { beginBlock("DataSpecification"); }

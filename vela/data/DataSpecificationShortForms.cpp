@@ -1,4 +1,4 @@
-#include "vela/data/Specifications.h"
+#include "vela/data/DataSpecificationShortForms.h"
 
 #include "vela/data/DataSpecificationBuilder.h"
 

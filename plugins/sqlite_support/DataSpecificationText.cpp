@@ -1,4 +1,4 @@
-#include "SpecificationText.h"
+#include "DataSpecificationText.h"
 
 #include <cstdlib>
 #include <string>

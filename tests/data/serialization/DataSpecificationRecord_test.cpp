@@ -8,7 +8,7 @@
 #include "vela/data/DotNetDecimal.h"
 #include "vela/data/StandardSpecifications.h"
 #include "vela/data/serialization/ArchiveBasicValue.h"
-#include "vela/data/serialization/SpecificationRecord.h"
+#include "vela/data/serialization/DataSpecificationRecord.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SpecificationText.h"
+#include "DataSpecificationText.h"
 #include "sqlite_store/StoreTestFile.h"
 #include "vela/data/Date.h"
 #include "vela/data/DotNetDecimal.h"

@@ -1,4 +1,4 @@
-#include "vela/data/serialization/SpecificationRecord.h"
+#include "vela/data/serialization/DataSpecificationRecord.h"
 
 #include <memory>
 #include <sstream>
