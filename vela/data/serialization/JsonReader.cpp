@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -124,13 +126,14 @@ public:
     // caller's input (JSON Lines), `keyMode` a map key's own text.
     Reader(std::string_view text, const JsonReadOptions& options, int firstLine = 1, bool keyMode = false)
         : options_(options), firstLine_(firstLine), keyMode_(keyMode) {
-        std::string wrapped;
-        wrapped.reserve(text.size() + 2);
-        // Wrapped in an array, so that a scalar reads like any other value.
-        wrapped += '[';
-        wrapped.append(text.data(), text.size());
-        wrapped += ']';
-        buffer_ = simdjson::padded_string(wrapped);
+        // Wrapped in an array, so that a scalar reads like any other value;
+        // written straight into the parser's padded buffer.
+        buffer_ = simdjson::padded_string(text.size() + 2);
+        char* wrapped = buffer_.data();
+        if (wrapped == nullptr) throw std::bad_alloc();
+        wrapped[0] = '[';
+        if (!text.empty()) std::memcpy(wrapped + 1, text.data(), text.size());
+        wrapped[text.size() + 1] = ']';
         original_ = std::string_view(buffer_.data() + 1, text.size());
     }
 
@@ -209,7 +212,6 @@ public:
         check(v.get_object().get(json), at);
         std::vector<PresentMember> present;
         present.reserve(objectClass.numberOfAttributes());
-        std::string name;
         const std::size_t depth = enter(at);
         for (auto field : json) {
             od::field member;
@@ -225,11 +227,11 @@ public:
             steps_.push_back({key, 0, true});
             for (const PresentMember& earlier : present)
                 if (earlier.key == key) refused(memberAt, "the member is given twice");
-            name.assign(key.data(), key.size());
-            Attribute attribute = objectClass.lookupAttribute(name.c_str());
+            Attribute attribute = lookupAttribute(objectClass, key);
             if (!attribute) {
                 if (!options_.allowUnknownMembers)
-                    refused(memberAt, std::string("the class ") + objectClass.name() + " has no attribute " + name);
+                    refused(memberAt, std::string("the class ") + objectClass.name() + " has no attribute " +
+                                          std::string(key));
                 skipping(memberAt);
                 steps_.pop_back();
                 continue;
@@ -244,6 +246,19 @@ public:
         }
         leave(depth);
         return present;
+    }
+
+    // The attribute a member names. The objects of one read are mostly of a
+    // few classes with a few attributes: the ones found are kept, with the
+    // class that holds them, for the members of the next object.
+    Attribute lookupAttribute(const Class& objectClass, std::string_view key) {
+        const data_adaptor::Class* owner = objectClass.adaptor();
+        for (const FoundAttribute& found : attributes_)
+            if (found.owner.adaptor() == owner && found.name == key) return found.attribute;
+        const std::string name(key);
+        Attribute attribute = objectClass.lookupAttribute(name.c_str());
+        if (attribute && attributes_.size() < 64) attributes_.push_back({objectClass, name, attribute});
+        return attribute;
     }
 
     // Copies the members read into `from` over to `to`, an object of the
@@ -321,6 +336,12 @@ public:
     }
 
 private:
+    struct FoundAttribute {
+        Class owner;
+        std::string name;
+        Attribute attribute;
+    };
+
     struct Step {
         std::string_view key;
         std::size_t index;
@@ -808,6 +829,7 @@ private:
     int depth_ = 0;
     bool checkedWhole_ = false;
     std::string text_;
+    std::vector<FoundAttribute> attributes_;
 };
 
 // Deletes the persistent objects made so far unless the read completes.

@@ -24,7 +24,8 @@
 //    skipped, and a member that names no attribute is an error unless the
 //    options allow unknown members (then it is skipped).
 //  - List and Set: a JSON array; Map: a JSON object whose member names are
-//    the keys' JSON texts (a string key is its own text).
+//    the keys' JSON texts (a string key is its own text); a key given twice
+//    is an error, as is a member of an object given twice.
 //
 // Errors: text that is not JSON reports DataError::MalformedJson, JSON that
 // does not fit the type DataError::JsonValueDoesNotFit; both say the line and
@@ -32,7 +33,8 @@
 // second what was expected and found ("expected Int32, found string"). A
 // range error, a text that names no date, a string too long for a fixed
 // length and every other refusal of the value is a JsonValueDoesNotFit that
-// carries the refusal's own text. Values nest at most 100 levels deep.
+// carries the refusal's own text. Values, and the specifications of class
+// JSON, nest at most 100 levels deep; a skipped member must still be JSON.
 //
 // Nothing half-built reaches the caller: a value, object or sequence that
 // fails to read is not created; a persistent object that was made for it is
