@@ -87,6 +87,9 @@ TEST(JsonReaderHostile, RealsPastTheirRangeAreRangeErrors) {
         {"3.4028235e38", f, "3.4028235e+38"},
         {"3.4028236e38", f, doesNotFit("3.4028236e38 is out of the range of Float")},
         {"1e400", f, doesNotFit("1e400 is out of the range of Float")},
+        // Too small for a float is zero, not a range error.
+        {"1e-50", f, "0"},
+        {"-1.5e3", f, "-1500"},
     });
 }
 

@@ -1,6 +1,7 @@
 #include "vela/data/serialization/JsonReader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -557,9 +558,16 @@ private:
         if (spec->encoding() == RealEncoding::Float && spec->storage() == RealStorage::Bits32) {
             // The writer writes the shortest text of the float, which as a
             // double may lie just past the largest float: rounded as a float.
+            // std::from_chars reads the text as JSON writes it, whatever the
+            // process's locale (std::strtof would take the locale's decimal
+            // separator).
             const std::string token(trimmed(v.raw_json_token()));
-            const float f = std::strtof(token.c_str(), nullptr);
-            if (std::isinf(f)) refused(at, token + " is out of the range of Float");
+            float f = 0;
+            const std::from_chars_result read = std::from_chars(token.data(), token.data() + token.size(), f);
+            // Too small for a float is zero or a subnormal, as before; too
+            // large is out of range.
+            if (read.ec == std::errc::result_out_of_range && std::fabs(d) < 1) f = static_cast<float>(d);
+            else if (read.ec != std::errc() || std::isinf(f)) refused(at, token + " is out of the range of Float");
             return basic<float>(at, spec, f);
         }
         return basic<double>(at, spec, d);
