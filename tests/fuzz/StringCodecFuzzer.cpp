@@ -4,7 +4,7 @@
 //
 // Every result is checked against a second, plain decoding written here from
 // the rules of the codec (vela/data/strings/StringCodec.h): code points 0 to
-// 0x1FFFFF and overlong UTF-8 forms accepted; a bad UTF-8 lead or
+// 0x1FFFFF and overlong UTF-8 forms accepted (but for those of U+0000); a bad UTF-8 lead or
 // continuation, a surrogate that is not half of a UTF-16 pair (in any of the
 // three encodings) and a unit at or above 0x200000 refused; into UTF-16
 // nothing above 0x10FFFF. char text set into a UTF-8 string follows the same
@@ -77,6 +77,9 @@ std::optional<CodePoints> decodeUtf8(const std::string& text) {
             value = (value << 6) | (next & 0x3F);
         }
         if (value >= 0xD800 && value <= 0xDFFF) return std::nullopt;
+        // The texts hold no zero byte, so a zero here is a longer form of
+        // U+0000, which would end the text early: refused.
+        if (value == 0) return std::nullopt;
         out.push_back(value);
         i += length;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,21 @@ TEST(StringConversion, UnicodeTextConvertsByteForByte) {
 
     // The codec passes overlong forms.
     EXPECT_EQ(unitsOf(convertToUtf32String(utf8Of({0xC1, 0x81})).get()), (Units{'A'}));
+}
+
+// A longer form of U+0000 decoded to a zero unit, which ended the
+// zero-terminated result early: "a", C0 80, "b" came out as "a" alone.
+TEST(StringConversion, LongerFormsOfUPlus0000AreRefusedInsteadOfCuttingTheTextShort) {
+    for (const char* text : {"a\xC0\x80" "b", "a\xE0\x80\x80" "b", "a\xF0\x80\x80\x80" "b"}) {
+        ByteString source = createByteString();
+        source.set(text);
+        EXPECT_THROW(convertToUtf16String(source), std::invalid_argument) << text;
+        EXPECT_THROW(convertToUtf32String(source), std::invalid_argument) << text;
+        Utf8String target = createUtf8String();
+        target.set("kept");
+        EXPECT_THROW(target.set(text), std::invalid_argument) << text;
+        EXPECT_STREQ(target.get(), "kept");
+    }
 }
 
 TEST(StringConversion, OnlyAsciiConvertsIntoAByteString) {

@@ -12,8 +12,9 @@
 // bytes (eight UTF-16 units) at a time.
 //
 // What the codec accepts: code points 0 to 0x1FFFFF except the surrogates.
-// Overlong UTF-8 forms and code points between 0x110000 and 0x1FFFFF pass;
-// rejected are what cannot be decoded or encoded: a UTF-8 lead byte that is
+// Overlong UTF-8 forms and code points between 0x110000 and 0x1FFFFF pass,
+// except the longer forms of U+0000 (C0 80, E0 80 80, F0 80 80 80), which
+// would end the zero-terminated text early and lose what follows; rejected are what cannot be decoded or encoded: a UTF-8 lead byte that is
 // a continuation byte or 0xF8 to 0xFF, a lead byte not followed by as many
 // continuation bytes as it announces (the terminator included), a code
 // point at or above 0x200000, and every surrogate that is not half of a
@@ -99,6 +100,8 @@ inline int utf8Decode(const char* text, char32_t& codePoint) {
         value = (value << 6) | (next & 0x3F);
     }
     if (length == 3 && isSurrogate(value)) return -1;
+    // A longer form of U+0000 would end the zero-terminated text early.
+    if (value == 0) return -1;
     codePoint = value;
     return length;
 }
@@ -277,7 +280,8 @@ inline Measure measureUtf8(const char* text, bool toUtf32) {
             return m;
         }
         if (lead < 0xE0) {
-            if (left < 2 || (p[1] & 0xC0) != 0x80) {
+            // C0 80, the two-byte form of U+0000, would end the text early.
+            if (left < 2 || (p[1] & 0xC0) != 0x80 || (lead == 0xC0 && p[1] == 0x80)) {
                 m.valid = false;
                 return m;
             }
@@ -285,14 +289,16 @@ inline Measure measureUtf8(const char* text, bool toUtf32) {
             ++units;
         } else if (lead < 0xF0) {
             // ED A0 to ED BF would be a surrogate.
-            if (left < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (lead == 0xED && p[1] >= 0xA0)) {
+            if (left < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (lead == 0xED && p[1] >= 0xA0) ||
+                (lead == 0xE0 && p[1] == 0x80 && p[2] == 0x80)) {
                 m.valid = false;
                 return m;
             }
             p += 3;
             ++units;
         } else if (lead < 0xF8) {
-            if (left < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80) {
+            if (left < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80 ||
+                (lead == 0xF0 && p[1] == 0x80 && p[2] == 0x80 && p[3] == 0x80)) {
                 m.valid = false;
                 return m;
             }
@@ -534,7 +540,7 @@ inline bool transcodeUtf8(const char* text, std::size_t length, Out* out, std::s
         if (lead < 0xC0) return false;
         if (lead < 0xE0) {
             const unsigned b1 = left >= 2 ? p[1] : 0;
-            if ((b1 & 0xC0) != 0x80) return false;
+            if ((b1 & 0xC0) != 0x80 || (lead == 0xC0 && b1 == 0x80)) return false;  // C0 80: U+0000
             *out++ = static_cast<Out>(((lead & 0x1F) << 6) | (b1 & 0x3F));
             p += 2;
         } else if (lead < 0xF0) {
@@ -542,7 +548,9 @@ inline bool transcodeUtf8(const char* text, std::size_t length, Out* out, std::s
             const unsigned b1 = p[1];
             const unsigned b2 = p[2];
             // ED A0 to ED BF would be a surrogate.
-            if (((b1 & 0xC0) != 0x80) | ((b2 & 0xC0) != 0x80) | ((lead == 0xED) & (b1 >= 0xA0))) return false;
+            if (((b1 & 0xC0) != 0x80) | ((b2 & 0xC0) != 0x80) | ((lead == 0xED) & (b1 >= 0xA0)) |
+                ((lead == 0xE0) & (b1 == 0x80) & (b2 == 0x80)))
+                return false;
             *out++ = static_cast<Out>(((lead & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
             p += 3;
         } else if (lead < 0xF8) {
@@ -550,7 +558,9 @@ inline bool transcodeUtf8(const char* text, std::size_t length, Out* out, std::s
             const unsigned b1 = p[1];
             const unsigned b2 = p[2];
             const unsigned b3 = p[3];
-            if (((b1 & 0xC0) != 0x80) | ((b2 & 0xC0) != 0x80) | ((b3 & 0xC0) != 0x80)) return false;
+            if (((b1 & 0xC0) != 0x80) | ((b2 & 0xC0) != 0x80) | ((b3 & 0xC0) != 0x80) |
+                ((lead == 0xF0) & (b1 == 0x80) & (b2 == 0x80) & (b3 == 0x80)))
+                return false;
             const char32_t codePoint = ((lead & 0x07) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F);
             if constexpr (sizeof(Out) == 2) {
                 // No UTF-16 form above 0x10FFFF (see measureUtf8).
