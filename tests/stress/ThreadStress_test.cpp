@@ -408,7 +408,7 @@ TEST_F(ThreadStress, SpecificationsBuiltAndPrintedOnManyThreads) {
             const char* text = shared[i]->toString();
             const char* none = nullptr;
             texts[i].compare_exchange_strong(none, text);
-            failures.check(texts[i].load() == text, "one text per specification");
+            failures.check(texts[i].load() == text, "one text for each specification");
             failures.check(expected[i] == text, std::string("the text of its twin: ") + text);
             // A specification of this thread's own, built and printed.
             const boost::intrusive_ptr<vela::data::DataSpecification> own =
