@@ -25,7 +25,7 @@ std::string describe(const std::string& path, const std::string& cause) {
 std::string causeOf(sqlite3* db) {
     const std::string words = sqlite3_errmsg(db);
     if ((sqlite3_extended_errcode(db) & 0xFF) == SQLITE_BUSY)
-        return words + " (another process kept it busy for longer than the store waits)";
+        return words + " (" + BusyCause + ")";
     return words;
 }
 

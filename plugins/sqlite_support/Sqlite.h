@@ -23,6 +23,10 @@ struct sqlite3_stmt;
 namespace vela {
 namespace sqlite {
 
+// What a failure's message says when the file stayed busy, locked by another
+// process, for longer than the store waits.
+inline constexpr const char* BusyCause = "another process kept it busy for longer than the store waits";
+
 class Statement;
 
 // The storage classes of column values (SQLite's numbers).

@@ -3,13 +3,16 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include <sys/stat.h>
 
 #include "vela/data/DataError.h"
+#include "vela/platform/Error.h"
 
 namespace vela {
 namespace sqlite {
@@ -126,15 +129,33 @@ std::unique_ptr<Connection> openStore() {
     const std::string path = storePath();
     auto connection = std::make_unique<Connection>(path, true);
     if (sqlite3_db_readonly(connection->handle(), "main") == 1) connection->failWith("the file is read-only");
-    sqlite3_busy_timeout(connection->handle(), busyTimeout());
-    // What the file is, checked before anything changes it: a file that is
-    // not a database, or is corrupted, fails at this first read with
-    // SQLite's own cause.
-    checkOrCreate(*connection);
-    {
-        Use mode(*connection, "PRAGMA journal_mode = WAL");
-        if (mode->step() && path != ":memory:" && mode->text(0) != "wal")
-            connection->failWith("it cannot be put in WAL mode (" + mode->text(0) + ")");
+    const int timeout = busyTimeout();
+    sqlite3_busy_timeout(connection->handle(), timeout);
+    // Two processes opening a new file at once can meet where SQLite does not
+    // wait but answers "busy" at once (one holds the write lock of its check
+    // while the other needs the whole file to switch it to WAL): the opening
+    // is tried again, within the same bounded wait, while the file is busy.
+    const auto started = std::chrono::steady_clock::now();
+    for (;;) {
+        try {
+            // What the file is, checked before anything changes it: a file
+            // that is not a database, or is corrupted, fails at this first
+            // read with SQLite's own cause.
+            checkOrCreate(*connection);
+            {
+                Use mode(*connection, "PRAGMA journal_mode = WAL");
+                if (mode->step() && path != ":memory:" && mode->text(0) != "wal")
+                    connection->failWith("it cannot be put in WAL mode (" + mode->text(0) + ")");
+            }
+            break;
+        } catch (const vela::error::Exception& failure) {
+            // The cause is told when the failure is reported, before the
+            // roll-back on the way out changes the connection's last result.
+            const bool busy = std::strstr(failure.what(), BusyCause) != nullptr;
+            const auto waited = std::chrono::steady_clock::now() - started;
+            if (!busy || waited >= std::chrono::milliseconds(timeout)) throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     connection->execute("PRAGMA synchronous = FULL");
     return connection;
