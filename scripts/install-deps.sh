@@ -18,6 +18,9 @@ packages+=(libsimdjson-dev)
 # gnuplot draws the chart of scripts/peers.sh (benchmarks only; the script
 # skips the chart without it).
 packages+=(gnuplot-nox)
+# The store plug-ins' server back end (libpq), and the server the tests and
+# benchmarks start for themselves (scripts/postgres-server.sh).
+packages+=(libpq-dev postgresql)
 
 missing=()
 for package in "${packages[@]}"; do
