@@ -9,6 +9,10 @@
 #   postgres-server.sh pause DIR    stop the server, keeping its data
 #   postgres-server.sh resume DIR   start it again on the same port
 #   postgres-server.sh stop DIR     stop the server and remove DIR
+#   postgres-server.sh run DIR DATABASE COMMAND...  make DATABASE afresh (an
+#       empty one, whatever an earlier run left there) and run COMMAND with
+#       KADATA_STORE naming it and PGPASSFILE set, as the store plug-ins read
+#       them
 #
 # The server runs as the package's postgres user when this script runs as
 # root (PostgreSQL refuses to run as root), otherwise as the calling user. It
@@ -99,6 +103,21 @@ stop)
     pg_ctl -m immediate stop >/dev/null 2>&1 || true
   fi
   rm -rf "$dir"
+  ;;
+run)
+  [ -f "$dir/env" ] || fail "no server in $dir: start one first"
+  [ $# -ge 2 ] || fail "usage: $0 run DIR DATABASE COMMAND..."
+  database=$1
+  shift
+  set -a
+  . "$dir/env"
+  set +a
+  port=$(cat "$dir/port")
+  "$bindir/dropdb" -h 127.0.0.1 -p "$port" -U postgres --if-exists "$database" ||
+    fail "could not remove the database $database"
+  "$bindir/createdb" -h 127.0.0.1 -p "$port" -U postgres "$database" ||
+    fail "could not make the database $database"
+  KADATA_STORE="$KADATA_TEST_POSTGRES/$database" exec "$@"
   ;;
 *)
   fail "unknown command $command"
