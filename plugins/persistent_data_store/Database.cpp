@@ -12,8 +12,8 @@ Database::Database() = default;
 // open group's transaction is then rolled back by SQLite.
 Database::~Database() = default;
 
-sqlite::Connection& Database::connection() {
-    if (connection_ == nullptr) connection_ = sqlite::openStore();
+store::Connection& Database::connection() {
+    if (connection_ == nullptr) connection_ = store::openStore();
     return *connection_;
 }
 
@@ -33,7 +33,7 @@ void Database::requireOwnGroup(const char* what) const {
 void Database::beginGroup() {
     mutex_.lock();
     try {
-        groups_.push_back(std::make_unique<sqlite::Transaction>(connection()));
+        groups_.push_back(std::make_unique<store::Transaction>(connection()));
     } catch (...) {
         mutex_.unlock();
         throw;

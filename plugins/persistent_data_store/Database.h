@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "ObjectTable.h"
-#include "Sqlite.h"
+#include "StoreConnection.h"
 #include "vela/schema_provider/Class.h"
 
 namespace vela {
@@ -35,7 +35,7 @@ public:
     // The connection; opened (and the file checked) on first use, which
     // reports what is wrong with the file, and again at the next call
     // after a failure. Called with the lock held.
-    sqlite::Connection& connection();
+    store::Connection& connection();
 
     // The table of `objectClass`, laid out on first use. Called with the
     // lock held.
@@ -57,9 +57,9 @@ private:
     void endGroup();
 
     std::recursive_mutex mutex_;
-    std::unique_ptr<sqlite::Connection> connection_;
+    std::unique_ptr<store::Connection> connection_;
     std::map<unsigned, std::unique_ptr<ObjectTable>> tables_;
-    std::vector<std::unique_ptr<sqlite::Transaction>> groups_;
+    std::vector<std::unique_ptr<store::Transaction>> groups_;
     std::atomic<std::thread::id> groupOwner_;
 };
 

@@ -89,6 +89,18 @@ bool isStoredClass(const data::Class& objectClass) { return (objectClass.classNu
 
 std::int64_t sqlId(const kaId& id) { return static_cast<std::int64_t>(id.value()); }
 
+// A new row of the table objects for an object of `objectClass`: its kaId,
+// handed out by the database.
+kaId enterObject(store::Connection& connection, const data::Class& objectClass) {
+    store::Use entry(connection, "INSERT INTO objects(class_number, class_name) VALUES(?1, ?2) RETURNING kaid");
+    entry->bind(1, static_cast<std::int64_t>(objectClass.classNumber())).bind(2, std::string(objectClass.name()));
+    if (!entry->step()) connection.failWith("it handed out no object identifier");
+    const kaId id = kaId::fromValue(static_cast<unsigned long long>(entry->integer(0)));
+    if (id.isNull() || id.value() >= PersistentDataStore::FirstMemoryNumber)
+        connection.failWith("its object identifiers are used up");
+    return id;
+}
+
 }  // namespace
 
 PersistentDataStore::PersistentDataStore() : objects_(FirstMemoryNumber) {}
@@ -118,34 +130,20 @@ data_adaptor::Object* PersistentDataStore::createObject(data::Class objectClass,
     const ObjectTable& table = database_.tableFor(objectClass);
     boost::intrusive_ptr<PersistentObject> made(
         new PersistentObject(objectClass.objectSpecification(), this, &table));
-    sqlite::Connection& connection = database_.connection();
+    store::Connection& connection = database_.connection();
     if (database_.groupOnThisThread()) {
         // Inside this thread's change group the row is written once, with
         // the values it has by then: only its identifier is taken now.
-        sqlite::Use entry(connection, "INSERT INTO objects(class_number, class_name) VALUES(?1, ?2)");
-        entry->bind(1, static_cast<std::int64_t>(objectClass.classNumber()))
-            .bind(2, std::string(objectClass.name()))
-            .run();
-        const kaId id = kaId::fromValue(static_cast<unsigned long long>(connection.lastInsertRowId()));
-        if (id.isNull() || id.value() >= FirstMemoryNumber)
-            connection.failWith("its object identifiers are used up");
+        const kaId id = enterObject(connection, objectClass);
         made->setId(id);
         made->setRowPending();
         return handOut(objects_.adopt(made.get(), id, objectClass.name()));
     }
-    sqlite::Transaction transaction(connection);
-    {
-        sqlite::Use entry(connection, "INSERT INTO objects(class_number, class_name) VALUES(?1, ?2)");
-        entry->bind(1, static_cast<std::int64_t>(objectClass.classNumber()))
-            .bind(2, std::string(objectClass.name()))
-            .run();
-    }
-    const kaId id = kaId::fromValue(static_cast<unsigned long long>(connection.lastInsertRowId()));
-    if (id.isNull() || id.value() >= FirstMemoryNumber)
-        connection.failWith("its object identifiers are used up");
+    store::Transaction transaction(connection);
+    const kaId id = enterObject(connection, objectClass);
     made->setId(id);
     {
-        sqlite::Use row(connection, table.insertSql().c_str());
+        store::Use row(connection, table.insertSql().c_str());
         made->bindRow(*row);
         row->run();
     }
@@ -163,7 +161,7 @@ std::vector<boost::intrusive_ptr<data_adaptor::Object>> PersistentDataStore::fin
     const std::vector<kaId>& ids, const std::vector<unsigned>& classNumbers,
     std::vector<std::exception_ptr>& failures) const {
     auto held = database_.lock();
-    sqlite::Connection& connection = database_.connection();
+    store::Connection& connection = database_.connection();
     // The tables are laid out first: completing one writes, and a write
     // must not start inside the read below.
     failures.assign(ids.size(), nullptr);
@@ -177,24 +175,21 @@ std::vector<boost::intrusive_ptr<data_adaptor::Object>> PersistentDataStore::fin
             }
             laidOut = classNumbers[i];
         }
-    // One read transaction for them all, not one per row: each costs the
-    // file's locks taken and given back. Inside a change group the group's
+    // One read for them all where the database has a use for it (see
+    // Connection::beginReading). Inside a change group the group's
     // transaction serves.
     struct OneRead {
-        explicit OneRead(sqlite::Connection& connection)
-            : connection(connection), open(!connection.inTransaction()) {
-            if (open) connection.execute("BEGIN");
-        }
+        explicit OneRead(store::Connection& connection) : connection(connection), open(connection.beginReading()) {}
         ~OneRead() {
-            if (!open || !connection.inTransaction()) return;
+            if (!open) return;
             try {
-                connection.execute("COMMIT");
+                connection.endReading();
             } catch (...) {
-                // Nothing was written: SQLite ends the read when the
-                // connection closes anyway.
+                // Nothing was written: the read ends with the connection
+                // anyway.
             }
         }
-        sqlite::Connection& connection;
+        store::Connection& connection;
         bool open;
     } oneRead(connection);
     std::vector<boost::intrusive_ptr<data_adaptor::Object>> found;
@@ -225,9 +220,9 @@ boost::intrusive_ptr<data_adaptor::Object> PersistentDataStore::read(const kaId&
     auto held = database_.lock();
     // Another thread may have read it meanwhile.
     if (boost::intrusive_ptr<data_adaptor::Object> live = objects_.find(id)) return live;
-    sqlite::Connection& connection = database_.connection();
+    store::Connection& connection = database_.connection();
     if (classNumber == 0) {
-        sqlite::Use entry(connection, "SELECT class_number FROM objects WHERE kaid = ?1");
+        store::Use entry(connection, "SELECT class_number FROM objects WHERE kaid = ?1");
         entry->bind(1, sqlId(id));
         if (!entry->step()) return nullptr;
         classNumber = static_cast<unsigned>(entry->integer(0));
@@ -240,7 +235,7 @@ boost::intrusive_ptr<data_adaptor::Object> PersistentDataStore::read(const kaId&
         new PersistentObject(objectClass.objectSpecification(), this, &table));
     made->setId(id);
     {
-        sqlite::Use row(connection, table.selectSql().c_str());
+        store::Use row(connection, table.selectSql().c_str());
         row->bind(1, sqlId(id));
         if (!row->step()) return nullptr;
         const Reading filling;
@@ -253,14 +248,15 @@ bool PersistentDataStore::exists(const kaId& id) const {
     if (objects_.find(id) != nullptr) return true;
     if (id.isNull() || id.value() >= FirstMemoryNumber) return false;
     auto held = database_.lock();
-    sqlite::Use entry(database_.connection(), "SELECT 1 FROM objects WHERE kaid = ?1");
+    store::Use entry(database_.connection(), "SELECT 1 FROM objects WHERE kaid = ?1");
     entry->bind(1, sqlId(id));
     return entry->step();
 }
 
 kaId PersistentDataStore::lastStoredIdentifier() const {
     auto held = database_.lock();
-    sqlite::Use last(database_.connection(), "SELECT seq FROM sqlite_sequence WHERE name = 'objects'");
+    store::Connection& connection = database_.connection();
+    store::Use last(connection, connection.lastObjectIdentifier());
     return last->step() ? kaId::fromValue(static_cast<unsigned long long>(last->integer(0))) : kaId();
 }
 
@@ -268,7 +264,7 @@ std::vector<kaId> PersistentDataStore::storedIdentifiers(const std::string& clas
                                                          const kaId& last, int count,
                                                          std::vector<unsigned>& classNumbers) const {
     auto held = database_.lock();
-    sqlite::Use page(database_.connection(),
+    store::Use page(database_.connection(),
                      "SELECT kaid, class_number FROM objects WHERE class_name = ?1 AND kaid > ?2 AND kaid <= ?3"
                      " ORDER BY kaid LIMIT ?4");
     page->bind(1, className).bind(2, sqlId(after)).bind(3, sqlId(last)).bind(4, static_cast<std::int64_t>(count));
@@ -283,14 +279,14 @@ std::vector<kaId> PersistentDataStore::storedIdentifiers(const std::string& clas
 
 void PersistentDataStore::eraseRow(const PersistentObject& object) const {
     auto held = database_.lock();
-    sqlite::Connection& connection = database_.connection();
-    sqlite::Transaction transaction(connection);
+    store::Connection& connection = database_.connection();
+    store::Transaction transaction(connection);
     {
-        sqlite::Use entry(connection, "DELETE FROM objects WHERE kaid = ?1");
+        store::Use entry(connection, "DELETE FROM objects WHERE kaid = ?1");
         entry->bind(1, sqlId(object.id())).run();
     }
     {
-        sqlite::Use row(connection, object.table()->deleteSql().c_str());
+        store::Use row(connection, object.table()->deleteSql().c_str());
         row->bind(1, sqlId(object.id())).run();
     }
     transaction.commit();
@@ -336,11 +332,11 @@ void PersistentDataStore::rollbackChangeGroup() const {
     database_.rollbackGroup();
     // What the process holds reads the file again.
     auto held = database_.lock();
-    sqlite::Connection& connection = database_.connection();
+    store::Connection& connection = database_.connection();
     for (const auto& live : objects_.liveObjects()) {
         auto* object = dynamic_cast<PersistentObject*>(live.get());
         if (object == nullptr || object->table() == nullptr || object->isDeleted()) continue;
-        sqlite::Use row(connection, object->table()->selectSql().c_str());
+        store::Use row(connection, object->table()->selectSql().c_str());
         row->bind(1, sqlId(object->id()));
         if (row->step()) {
             const Reading filling;
