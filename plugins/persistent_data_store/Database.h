@@ -9,6 +9,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,6 +19,7 @@
 
 #include "ObjectTable.h"
 #include "StoreConnection.h"
+#include "vela/platform/KaId.h"
 #include "vela/schema_provider/Class.h"
 
 namespace vela {
@@ -41,6 +44,11 @@ public:
     // lock held.
     const ObjectTable& tableFor(const data::Class& objectClass);
 
+    // A new row of the table objects for an object of `objectClass`: its
+    // kaId, handed out by the database (a block at a time where it can).
+    // Called with the lock held.
+    kaId enterObject(const data::Class& objectClass);
+
     // Change groups of the calling thread; see ChangeGroup.h. begin takes
     // the lock and keeps it; the end of the outermost group gives it back.
     // Ending a group from a thread that has none open reports
@@ -61,6 +69,8 @@ private:
     std::map<unsigned, std::unique_ptr<ObjectTable>> tables_;
     std::vector<std::unique_ptr<store::Transaction>> groups_;
     std::atomic<std::thread::id> groupOwner_;
+    // Identifiers taken from the database and not yet handed out.
+    std::deque<std::int64_t> identifiers_;
 };
 
 }  // namespace persistent_data_store

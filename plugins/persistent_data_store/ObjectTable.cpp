@@ -150,6 +150,8 @@ ObjectTable::ObjectTable(store::Connection& connection, const data::Class& objec
     }
     insert_ += ") VALUES(" + values + ")";
     if (columns_.empty()) select_ += "kaid";
+    range_ = "SELECT kaid" + (columns_.empty() ? std::string() : ", " + select_.substr(7)) + " FROM " +
+             quoted(name_) + " WHERE kaid >= ?1 AND kaid <= ?2 ORDER BY kaid";
     select_ += " FROM " + quoted(name_) + " WHERE kaid = ?1";
     delete_ = "DELETE FROM " + quoted(name_) + " WHERE kaid = ?1";
     updateAll_ = "UPDATE " + quoted(name_) + " SET kaid = ?1";

@@ -64,6 +64,9 @@ public:
     const std::string& insertSql() const { return insert_; }
     // SELECT of every column, in attribute order, WHERE kaid = ?1.
     const std::string& selectSql() const { return select_; }
+    // SELECT of kaid and every column, in attribute order, of the rows
+    // whose kaid is from ?1 to ?2, in order.
+    const std::string& rangeSql() const { return range_; }
     const std::string& deleteSql() const { return delete_; }
     // UPDATE of every column (?2 ...) WHERE kaid = ?1.
     const std::string& updateSql() const { return updateAll_; }
@@ -77,6 +80,7 @@ private:
     std::vector<Column> columns_;
     std::string insert_;
     std::string select_;
+    std::string range_;
     std::string delete_;
     std::string updateAll_;
     bool nanAsBytes_ = true;

@@ -89,18 +89,6 @@ bool isStoredClass(const data::Class& objectClass) { return (objectClass.classNu
 
 std::int64_t sqlId(const kaId& id) { return static_cast<std::int64_t>(id.value()); }
 
-// A new row of the table objects for an object of `objectClass`: its kaId,
-// handed out by the database.
-kaId enterObject(store::Connection& connection, const data::Class& objectClass) {
-    store::Use entry(connection, "INSERT INTO objects(class_number, class_name) VALUES(?1, ?2) RETURNING kaid");
-    entry->bind(1, static_cast<std::int64_t>(objectClass.classNumber())).bind(2, std::string(objectClass.name()));
-    if (!entry->step()) connection.failWith("it handed out no object identifier");
-    const kaId id = kaId::fromValue(static_cast<unsigned long long>(entry->integer(0)));
-    if (id.isNull() || id.value() >= PersistentDataStore::FirstMemoryNumber)
-        connection.failWith("its object identifiers are used up");
-    return id;
-}
-
 }  // namespace
 
 PersistentDataStore::PersistentDataStore() : objects_(FirstMemoryNumber) {}
@@ -134,13 +122,13 @@ data_adaptor::Object* PersistentDataStore::createObject(data::Class objectClass,
     if (database_.groupOnThisThread()) {
         // Inside this thread's change group the row is written once, with
         // the values it has by then: only its identifier is taken now.
-        const kaId id = enterObject(connection, objectClass);
+        const kaId id = database_.enterObject(objectClass);
         made->setId(id);
         made->setRowPending();
         return handOut(objects_.adopt(made.get(), id, objectClass.name()));
     }
     store::Transaction transaction(connection);
-    const kaId id = enterObject(connection, objectClass);
+    const kaId id = database_.enterObject(objectClass);
     made->setId(id);
     {
         store::Use row(connection, table.insertSql().c_str());
@@ -192,13 +180,55 @@ std::vector<boost::intrusive_ptr<data_adaptor::Object>> PersistentDataStore::fin
         store::Connection& connection;
         bool open;
     } oneRead(connection);
-    std::vector<boost::intrusive_ptr<data_adaptor::Object>> found;
-    found.reserve(ids.size());
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        found.emplace_back();
-        if (failures[i] != nullptr) continue;
+    std::vector<boost::intrusive_ptr<data_adaptor::Object>> found(ids.size());
+    std::vector<bool> read(ids.size(), false);
+    // The objects of each class of the batch in one statement, not one
+    // each: the rows of its table in the batch's range of identifiers (a
+    // scan's batch holds every object of the class in its range).
+    std::map<unsigned, std::vector<std::size_t>> byClass;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (failures[i] == nullptr && classNumbers[i] != 0) byClass[classNumbers[i]].push_back(i);
+    for (const auto& each : byClass) {
+        const std::vector<std::size_t>& at = each.second;
+        if (at.size() < 2) continue;
         try {
-            found.back() = find(ids[i], classNumbers[i]);
+            const data::Class objectClass = classNumbered(each.first);
+            const std::string className = objectClass.name() != nullptr ? objectClass.name() : "";
+            const ObjectTable& table = database_.tableFor(objectClass);
+            std::map<unsigned long long, std::size_t> wanted;
+            for (std::size_t i : at) wanted.emplace(ids[i].value(), i);
+            store::Use rows(connection, table.rangeSql().c_str());
+            rows->bind(1, sqlId(ids[at.front()])).bind(2, sqlId(ids[at.back()]));
+            while (rows->step()) {
+                const auto place = wanted.find(static_cast<unsigned long long>(rows->integer(0)));
+                if (place == wanted.end()) continue;
+                const std::size_t i = place->second;
+                read[i] = true;
+                if (boost::intrusive_ptr<data_adaptor::Object> live = objects_.find(ids[i])) {
+                    found[i] = std::move(live);
+                    continue;
+                }
+                try {
+                    boost::intrusive_ptr<PersistentObject> made(
+                        new PersistentObject(objectClass.objectSpecification(), this, &table));
+                    made->setId(ids[i]);
+                    {
+                        const Reading filling;
+                        made->readRow(*rows, 1);
+                    }
+                    found[i] = objects_.adopt(made.get(), ids[i], className);
+                } catch (...) {
+                    failures[i] = std::current_exception();
+                }
+            }
+        } catch (...) {
+            // Left to the reads one by one below, which report it in place.
+        }
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (read[i] || failures[i] != nullptr) continue;
+        try {
+            found[i] = find(ids[i], classNumbers[i]);
         } catch (...) {
             failures[i] = std::current_exception();
         }

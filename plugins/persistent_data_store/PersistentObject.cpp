@@ -534,16 +534,16 @@ void PersistentObject::bindRow(store::Statement& statement) {
     }
 }
 
-void PersistentObject::readRow(const store::Statement& select) {
+void PersistentObject::readRow(const store::Statement& select, int firstColumn) {
     saved_.assign(slots_.size(), 0);
     for (unsigned int position = 0; position < slots_.size(); ++position) {
-        readValue(select, static_cast<int>(position), position);
-        if (isDetached(position) && !select.isNull(static_cast<int>(position))) {
-            const auto* bytes = static_cast<const char*>(select.blob(static_cast<int>(position)));
-            // Hashed where SQLite holds it, without a copy.
+        const int column = firstColumn + static_cast<int>(position);
+        readValue(select, column, position);
+        if (isDetached(position) && !select.isNull(column)) {
+            const auto* bytes = static_cast<const char*>(select.blob(column));
+            // Hashed where the database holds it, without a copy.
             saved_[position] = fingerprint(
-                true, std::string_view(bytes != nullptr ? bytes : "",
-                                       static_cast<std::size_t>(select.bytes(static_cast<int>(position)))));
+                true, std::string_view(bytes != nullptr ? bytes : "", static_cast<std::size_t>(select.bytes(column))));
         }
     }
     dirty_ = false;

@@ -125,10 +125,11 @@ public:
     // Binds every value as the parameters ?2 ... of `statement` (the
     // table's INSERT or whole-row UPDATE) with the kaid as ?1.
     void bindRow(store::Statement& statement);
-    // Takes the values of the row that `select` (the table's SELECT) is on;
-    // a value the file holds in another form than its column's reports
+    // Takes the values of the row that `select` (the table's SELECT, or its
+    // range SELECT with the values from `firstColumn` on) is on; a value the
+    // file holds in another form than its column's reports
     // DataError::InvalidArgument naming the column.
-    void readRow(const store::Statement& select);
+    void readRow(const store::Statement& select, int firstColumn = 0);
     // Writes the value at `position` into the row.
     void saveValue(unsigned int position);
     // Writes what the row lacks: the whole row after writes made inside a

@@ -18,6 +18,10 @@ namespace {
 // The longest identifier the server keeps whole (NAMEDATALEN - 1).
 constexpr std::size_t LongestName = 63;
 
+// How many statements are sent on ahead before their answers are read: few
+// enough that neither side's buffers fill while the other waits.
+constexpr int PipelineDepth = 256;
+
 // The first key of the store's advisory locks ("kD"); the second is the
 // subject.
 constexpr std::int64_t LockKey = 0x6B44;
@@ -151,7 +155,9 @@ Connection::Connection(const std::string& address, int lockTimeoutMs)
       statementCount_(0),
       changes_(0),
       depth_(0),
-      lost_(false) {
+      lost_(false),
+      pipelining_(false),
+      ahead_(0) {
     connect();
 }
 
@@ -184,6 +190,8 @@ void Connection::connect() {
 void Connection::disconnect() {
     if (connection_ != nullptr) PQfinish(connection_);
     connection_ = nullptr;
+    pipelining_ = false;
+    ahead_ = 0;
 }
 
 void Connection::failWith(const std::string& cause) const {
@@ -197,12 +205,92 @@ void Connection::failWith(const std::string& cause) const {
     data::report(data::DataError::InvalidArgument, message.c_str(), "store");
 }
 
-PGconn* Connection::usable() {
+PGconn* Connection::reachable() {
     if (lost_)
         failWith("the connection to the server was lost while a transaction was open; nothing of the transaction "
                  "was kept, and its work is refused until it ends");
     if (connection_ == nullptr) connect();
     return connection_;
+}
+
+PGconn* Connection::usable() {
+    reachable();
+    settle();
+    return connection_;
+}
+
+void Connection::sendAhead(const char* name, int count, const char* const* values, const int* lengths,
+                           const int* formats) {
+    if (!pipelining_) {
+        if (PQenterPipelineMode(connection_) != 1) check(nullptr, "sending statements on ahead");
+        pipelining_ = true;
+    }
+    if (PQsendQueryPrepared(connection_, name, count, values, lengths, formats, 1) != 1) {
+        settle(false);
+        check(nullptr, "running a statement");
+    }
+    if (++ahead_ >= PipelineDepth) settle();
+}
+
+void Connection::sendAhead(const char* sql) {
+    if (!pipelining_) {
+        if (PQenterPipelineMode(connection_) != 1) check(nullptr, "sending statements on ahead");
+        pipelining_ = true;
+    }
+    if (PQsendQueryParams(connection_, sql, 0, nullptr, nullptr, nullptr, nullptr, 1) != 1) {
+        settle(false);
+        check(nullptr, "running a statement");
+    }
+    ++ahead_;
+}
+
+void Connection::settle(bool reporting) {
+    if (!pipelining_ || connection_ == nullptr) return;
+    std::string failure;
+    bool synced = PQpipelineSync(connection_) == 1;
+    // Each answer is a result and a null after it; the end is the sync's.
+    for (int nulls = 0; synced && nulls <= ahead_ + 1;) {
+        PGresult* result = PQgetResult(connection_);
+        if (result == nullptr) {
+            if (PQstatus(connection_) == CONNECTION_BAD) break;
+            ++nulls;
+            continue;
+        }
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_PIPELINE_SYNC) {
+            PQclear(result);
+            synced = false;
+            break;
+        }
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+            lastStatus_ = PQcmdStatus(result);
+            const char* changed = PQcmdTuples(result);
+            changes_ = changed != nullptr && *changed != '\0' ? std::atoi(changed) : 0;
+        } else if (status != PGRES_PIPELINE_ABORTED && failure.empty()) {
+            failure = PQresultErrorMessage(result);
+        }
+        PQclear(result);
+    }
+    ahead_ = 0;
+    const bool ended = PQstatus(connection_) == CONNECTION_OK && PQexitPipelineMode(connection_) == 1;
+    pipelining_ = false;
+    if (!ended) {
+        // The answers did not all come: the connection cannot go on.
+        if (failure.empty()) failure = PQerrorMessage(connection_);
+        PQfinish(connection_);
+        connection_ = nullptr;
+        if (depth_ > 0) lost_ = true;
+        if (!reporting) return;
+        failWith(oneLine(failure) + " (the connection to the server was lost" +
+                 (depth_ > 0 ? ": the transaction under way is rolled back)" : ")") +
+                 " (waiting for statements sent on ahead)");
+    }
+    if (reporting && !failure.empty()) failWith(oneLine(failure) + " (running a statement sent on ahead)");
+}
+
+int Connection::changes() {
+    settle();
+    return changes_;
 }
 
 PGresult* Connection::check(PGresult* result, const char* what) {
@@ -240,8 +328,9 @@ store::Statement& Connection::prepared(const char* sql) {
 bool Connection::inTransaction() const { return depth_ > 0; }
 
 void Connection::begin() {
-    PGconn* connection = usable();
-    PQclear(check(PQexec(connection, "BEGIN"), "beginning a transaction"));
+    reachable();
+    // Its answer is waited for with the first statement's that needs one.
+    sendAhead("BEGIN");
     depth_ = 1;
 }
 
@@ -251,18 +340,24 @@ void Connection::commit() {
         depth_ = 0;
         failWith("the connection to the server was lost while the transaction was open: nothing of it was kept");
     }
+    if (connection_ == nullptr) {
+        depth_ = 0;
+        failWith("the connection to the server was lost: nothing of the transaction was kept");
+    }
+    // A failure among the statements sent on ahead leaves the transaction
+    // open (the COMMIT after it is not run) for the roll-back that follows.
+    lastStatus_.clear();
+    sendAhead("COMMIT");
+    settle();
     depth_ = 0;
-    if (connection_ == nullptr) failWith("the connection to the server was lost: nothing of the transaction was kept");
     // The server ends a transaction in which a statement failed with a
     // roll-back, even when told to commit: that is no success.
-    if (PQtransactionStatus(connection_) == PQTRANS_INERROR) {
-        control("ROLLBACK");
-        failWith("a statement of the transaction failed, so it was rolled back");
-    }
-    control("COMMIT");
+    if (lastStatus_ != "COMMIT") failWith("a statement of the transaction failed, so it was rolled back");
 }
 
 void Connection::rollback() {
+    // What was sent on ahead is undone with the rest.
+    settle(false);
     depth_ = 0;
     if (lost_) {
         lost_ = false;
@@ -284,6 +379,7 @@ void Connection::commitNested() {
 }
 
 void Connection::rollbackNested() {
+    settle(false);
     --depth_;
     if (lost_ || connection_ == nullptr) return;
     control("ROLLBACK TO nested; RELEASE nested");
@@ -341,6 +437,10 @@ const char* Connection::storeTables() const {
            " class_number BIGINT NOT NULL, class_name TEXT NOT NULL);"
            "ALTER SEQUENCE object_ids OWNED BY objects.kaid;"
            "CREATE INDEX objects_by_class ON objects(class_name, kaid);";
+}
+
+const char* Connection::takeObjectIdentifiers() const {
+    return "SELECT nextval('object_ids') FROM generate_series(1, ?1)";
 }
 
 const char* Connection::lastObjectIdentifier() const { return "SELECT last_value FROM object_ids WHERE is_called"; }
@@ -458,8 +558,30 @@ bool Statement::step() {
 }
 
 void Statement::run() {
-    execute();
+    if (!connection_.inTransaction()) {
+        execute();
+        clearResult();
+        return;
+    }
     clearResult();
+    PGconn* connection = connection_.reachable();
+    if (preparedOn_ != connection_.generation()) {
+        connection_.settle();
+        PQclear(connection_.check(PQprepare(connection, name_.c_str(), sql_.c_str(), 0, nullptr),
+                                  "preparing a statement"));
+        preparedOn_ = connection_.generation();
+    }
+    std::vector<const char*> values(parameters_.size());
+    std::vector<int> lengths(parameters_.size());
+    std::vector<int> formats(parameters_.size());
+    for (std::size_t i = 0; i < parameters_.size(); ++i) {
+        const Parameter& p = parameters_[i];
+        values[i] = p.null ? nullptr : p.bytes.c_str();
+        lengths[i] = static_cast<int>(p.bytes.size());
+        formats[i] = p.binary ? 1 : 0;
+    }
+    connection_.sendAhead(name_.c_str(), static_cast<int>(parameters_.size()), values.data(), lengths.data(),
+                          formats.data());
 }
 
 void Statement::reset() {

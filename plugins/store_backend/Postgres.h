@@ -14,6 +14,15 @@
 // becomes $N). Parameters go as text, blobs as bytes; results come back in
 // binary form, read by their column types (integers, floats, text, bytea).
 //
+// Inside a transaction, a statement run for no rows (Statement::run) is sent
+// on ahead without waiting for the server's answer (libpq's pipeline mode):
+// the answers are waited for at the next call that needs one (a statement
+// that yields rows, the transaction's end, a savepoint, changes()) or after
+// PipelineDepth statements, so that a transaction of many writes costs few
+// round trips (BEGIN goes on ahead too, and COMMIT with the wait for them
+// all, so that a transaction of writes alone costs one). A failure among them is reported by that call; the
+// transaction is then one the server rolls back, as for any failure.
+//
 // A connection that fails (the server is down, restarts, or drops it) is
 // reported for the call under way, and the next call connects again and
 // prepares its statements again on the new connection. A transaction that
@@ -61,7 +70,7 @@ public:
     void execute(const char* sql) override;
     [[noreturn]] void failWith(const std::string& cause) const override;
     store::Statement& prepared(const char* sql) override;
-    int changes() const override { return changes_; }
+    int changes() override;
     bool inTransaction() const override;
 
     void begin() override;
@@ -83,6 +92,9 @@ public:
     // The objects' identifiers come from the sequence object_ids.
     const char* storeTables() const override;
     const char* lastObjectIdentifier() const override;
+    // From the sequence, a block at a time, so that entering an object
+    // waits for no answer.
+    const char* takeObjectIdentifiers() const override;
     // A transaction-level advisory lock of the database, one per subject.
     void lockLayout(std::uint32_t subject) override;
 
@@ -93,6 +105,16 @@ public:
     // prepared on another is prepared again). Reports a transaction lost
     // with its connection.
     pg_conn* usable();
+    // The same without waiting for the statements sent on ahead.
+    pg_conn* reachable();
+    // Sends the prepared statement `name` with its parameters on ahead.
+    void sendAhead(const char* name, int count, const char* const* values, const int* lengths,
+                   const int* formats);
+    // Sends SQL without parameters on ahead.
+    void sendAhead(const char* sql);
+    // Waits for the answers of the statements sent on ahead; reports the
+    // first failure among them unless `reporting` is false.
+    void settle(bool reporting = true);
     unsigned generation() const { return generation_; }
     // Answers `result` when it succeeded; otherwise clears it and reports
     // the failure, naming `what` was done, after noting whether the
@@ -120,6 +142,10 @@ private:
     // sees them, and whether the connection failed while one was open.
     int depth_;
     bool lost_;
+    // Statements sent on ahead whose answers are not read yet.
+    bool pipelining_;
+    int ahead_;
+    std::string lastStatus_;  // of the last answer read
     std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
 };
 

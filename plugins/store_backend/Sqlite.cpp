@@ -71,7 +71,7 @@ void Connection::fail(const char* what) const {
 
 void Connection::failWith(const std::string& cause) const { reportFailure(path_, cause); }
 
-int Connection::changes() const { return sqlite3_changes(db_); }
+int Connection::changes() { return sqlite3_changes(db_); }
 
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 

@@ -52,7 +52,7 @@ public:
 
     store::Statement& prepared(const char* sql) override;
 
-    int changes() const override;
+    int changes() override;
     bool inTransaction() const override;
 
     // BEGIN IMMEDIATE: taking the write lock at the start means that a busy

@@ -84,8 +84,10 @@ public:
     // for binding; see Use.
     virtual Statement& prepared(const char* sql) = 0;
 
-    // The rows changed by the last statement run.
-    virtual int changes() const = 0;
+    // The rows changed by the last statement run (once it has run: a
+    // statement run inside a transaction may be sent on ahead, see
+    // Postgres.h, and is waited for here).
+    virtual int changes() = 0;
     virtual bool inTransaction() const = 0;
 
     // Transactions (see Transaction): the outermost one begins, commits and
@@ -117,6 +119,10 @@ public:
     // The SQL that makes the store's own tables in an empty database
     // (StoreFile.h).
     virtual const char* storeTables() const = 0;
+    // SQL that yields ?1 new object identifiers, never handed out before,
+    // for objects whose rows are entered with them; null where the table
+    // objects hands each out as its row is entered (INSERT ... RETURNING).
+    virtual const char* takeObjectIdentifiers() const { return nullptr; }
     // SQL that yields the last object identifier handed out (one row, or
     // none before the first).
     virtual const char* lastObjectIdentifier() const = 0;
