@@ -24,8 +24,14 @@ std::string describe(const std::string& path, const std::string& cause) {
 // beyond the busy timeout, what that means here.
 std::string causeOf(sqlite3* db) {
     const std::string words = sqlite3_errmsg(db);
-    if ((sqlite3_extended_errcode(db) & 0xFF) == SQLITE_BUSY)
+    const int code = sqlite3_extended_errcode(db) & 0xFF;
+    if (code == SQLITE_BUSY)
         return words + " (" + BusyCause + ")";
+    // A write that failed says why in the system's words ("No space left
+    // on device", "File too large") when the system's error is still known.
+    if ((code == SQLITE_IOERR || code == SQLITE_FULL) && sqlite3_system_errno(db) != 0)
+        return words + " (" + std::strerror(sqlite3_system_errno(db)) + ")";
+    if (sqlite3_extended_errcode(db) == SQLITE_IOERR_WRITE) return words + " (the file could not be written)";
     return words;
 }
 
@@ -55,9 +61,11 @@ Statement& Connection::prepared(const char* sql) {
 }
 
 void Connection::execute(const char* sql) {
+    requireTransaction();
     char* message = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string cause = (sqlite3_extended_errcode(db_) & 0xFF) == SQLITE_BUSY || message == nullptr
+        const int code = sqlite3_extended_errcode(db_) & 0xFF;
+        const std::string cause = code == SQLITE_BUSY || code == SQLITE_IOERR || code == SQLITE_FULL || message == nullptr
                                       ? causeOf(db_)
                                       : std::string(message);
         sqlite3_free(message);
@@ -69,13 +77,25 @@ void Connection::fail(const char* what) const {
     failWith(causeOf(db_) + " (" + what + ")");
 }
 
-void Connection::failWith(const std::string& cause) const { reportFailure(path_, cause); }
+void Connection::failWith(const std::string& cause) const {
+    if (transactionLost() && lostBecause_.empty()) lostBecause_ = cause;
+    reportFailure(path_, cause);
+}
 
 std::int64_t Connection::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
 
 int Connection::changes() const { return sqlite3_changes(db_); }
 
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+bool Connection::transactionLost() const { return transactions_ > 0 && !inTransaction(); }
+
+void Connection::requireTransaction() const {
+    if (transactionLost())
+        failWith("an earlier failure" + (lostBecause_.empty() ? std::string() : " (" + lostBecause_ + ")") +
+                 " ended the transaction of the change group, and nothing of the group was kept; nothing more is "
+                 "done until the group ends");
+}
 
 Statement::Statement(Connection& connection, const char* sql) : connection_(connection), statement_(nullptr) {
     if (sqlite3_prepare_v3(connection.handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) !=
@@ -116,6 +136,7 @@ Statement& Statement::bindNull(int index) {
 }
 
 bool Statement::step() {
+    connection_.requireTransaction();
     const int result = sqlite3_step(statement_);
     if (result == SQLITE_ROW) return true;
     if (result == SQLITE_DONE) return false;
@@ -158,6 +179,7 @@ Transaction::Transaction(Connection& connection)
     : connection_(connection), open_(false), nested_(connection.inTransaction()) {
     connection_.execute(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
     open_ = true;
+    ++connection_.transactions_;
 }
 
 Transaction::~Transaction() {
@@ -174,16 +196,20 @@ void Transaction::commit() {
     if (!open_) return;
     connection_.execute(nested_ ? "RELEASE nested" : "COMMIT");
     open_ = false;
+    if (--connection_.transactions_ == 0) connection_.lostBecause_.clear();
 }
 
 void Transaction::rollback() {
     if (!open_) return;
     open_ = false;
+    if (--connection_.transactions_ == 0) connection_.lostBecause_.clear();
+    // A failed statement may already have ended the transaction, the outer
+    // one of a savepoint too: then there is nothing left to undo.
+    if (!connection_.inTransaction()) return;
     if (nested_) {
         connection_.execute("ROLLBACK TO nested");
         connection_.execute("RELEASE nested");
-    } else if (connection_.inTransaction()) {
-        // A failed statement may already have ended the transaction.
+    } else {
         connection_.execute("ROLLBACK");
     }
 }

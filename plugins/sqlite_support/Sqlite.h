@@ -61,13 +61,26 @@ public:
     std::int64_t lastInsertRowId() const;
     int changes() const;
     bool inTransaction() const;
+    // Whether a Transaction of this connection is open but SQLite has ended
+    // its transaction: a write that fails on a full disk or an I/O error
+    // rolls the whole transaction back. Until that Transaction ends, every
+    // statement is refused, so that the changes after the failure are not
+    // each made durable on their own.
+    bool transactionLost() const;
+    // Reports a lost transaction (see above); every statement checks first.
+    void requireTransaction() const;
 
     const std::string& path() const { return path_; }
     sqlite3* handle() const { return db_; }
 
 private:
+    friend class Transaction;
+
     std::string path_;
     sqlite3* db_;
+    int transactions_ = 0;  // Transactions open on the connection
+    // The failure that ended their transaction, told with each refusal.
+    mutable std::string lostBecause_;
     // Found by the text without making a string of it (std::less<>).
     std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
 };
