@@ -257,20 +257,36 @@ TEST(DamagedStoreFile, EachDamagedCopyWorksOrReportsADataErrorAndNeverCrashes) {
     int reported = 0;
     int worked = 0;
     const std::vector<Damage> cases = damages(original);
-    for (const Damage& damage : cases) {
-        std::string bytes = original.substr(0, damage.length);
-        for (const auto& flip : damage.flips) bytes[flip.first] = static_cast<char>(bytes[flip.first] ^ flip.second);
-        removeStore(copy);
-        writeFile(copy, bytes);
-        outcome = inChild(copy, errors, 30, [] { readChild(nullptr); });
+    // A few children at once: most of a child's time is SQLite waiting for
+    // the disk when it opens the file.
+    const std::size_t slots = 4;
+    std::vector<std::pair<Child, const Damage*>> running;
+    auto collect = [&](const std::pair<Child, const Damage*>& started) {
+        const Outcome outcome = finish(started.first);
         if (outcome.exited && outcome.code == Reported) {
             ++reported;
         } else if (outcome.ok()) {
             ++worked;
         } else {
-            ADD_FAILURE() << damage.what << ": " << shortened(outcome.describe());
+            ADD_FAILURE() << started.second->what << ": " << shortened(outcome.describe());
         }
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Damage& damage = cases[i];
+        if (running.size() == slots) {
+            collect(running.front());
+            running.erase(running.begin());
+        }
+        const std::string slot = std::to_string(i % (slots + 1));
+        const std::string copy = folder.file("copy" + slot + ".sqlite");
+        std::string bytes = original.substr(0, damage.length);
+        for (const auto& flip : damage.flips) bytes[flip.first] = static_cast<char>(bytes[flip.first] ^ flip.second);
+        removeStore(copy);
+        writeFile(copy, bytes);
+        running.emplace_back(startChild(copy, folder.file("errors" + slot + ".txt"), 30, [] { readChild(nullptr); }),
+                             &damage);
     }
+    for (const auto& started : running) collect(started);
     // Both outcomes occur: damage to the data alone is read (SQLite keeps
     // no checksums), damage to the structure is reported.
     EXPECT_GT(reported, 0);

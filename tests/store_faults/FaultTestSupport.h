@@ -86,18 +86,26 @@ struct Outcome {
     }
 };
 
-// Runs `body` in a forked child with KADATA_STORE set to `store`; the child
-// exits with 0 when the body returns, with what the body gives to exit(),
-// or dies. It is stopped after `seconds`. Its error stream goes to
+// A forked child running a step, and where its error stream goes.
+struct Child {
+    pid_t pid = -1;
+    std::string errorFile;
+};
+
+// Starts `body` in a forked child with KADATA_STORE set to `store`; the
+// child exits with 0 when the body returns, with what the body gives to
+// exit(), or dies. It is stopped after `seconds`. Its error stream goes to
 // `errorFile`, which the outcome carries. The child leaves through exit(),
 // so that the plug-ins are unloaded and, in the sanitizer build, leaks are
 // looked for in it too.
-inline Outcome inChild(const std::string& store, const std::string& errorFile, unsigned seconds,
-                       const std::function<void()>& body) {
+inline Child startChild(const std::string& store, const std::string& errorFile, unsigned seconds,
+                        const std::function<void()>& body) {
     std::fflush(stdout);
     std::fflush(stderr);
-    const pid_t child = ::fork();
-    if (child == 0) {
+    Child child;
+    child.errorFile = errorFile;
+    child.pid = ::fork();
+    if (child.pid == 0) {
         if (std::freopen(errorFile.c_str(), "w", stderr) == nullptr) std::_Exit(120);
         ::alarm(seconds);
         ::setenv("KADATA_STORE", store.c_str(), 1);
@@ -105,22 +113,33 @@ inline Outcome inChild(const std::string& store, const std::string& errorFile, u
         std::fflush(stderr);
         std::exit(0);
     }
+    return child;
+}
+
+// Waits for the child to end.
+inline Outcome finish(const Child& child) {
     Outcome outcome;
-    if (child < 0) {
+    if (child.pid < 0) {
         outcome.exited = true;
         outcome.code = -1;
         outcome.errors = std::string("fork: ") + std::strerror(errno);
         return outcome;
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
     }
     outcome.exited = WIFEXITED(status);
     outcome.code = outcome.exited ? WEXITSTATUS(status) : 0;
     outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    outcome.errors = contents(errorFile);
-    std::remove(errorFile.c_str());
+    outcome.errors = contents(child.errorFile);
+    std::remove(child.errorFile.c_str());
     return outcome;
+}
+
+// The two at once.
+inline Outcome inChild(const std::string& store, const std::string& errorFile, unsigned seconds,
+                       const std::function<void()>& body) {
+    return finish(startChild(store, errorFile, seconds, body));
 }
 
 // Ends a child with `code` after writing `what` to its error stream.
