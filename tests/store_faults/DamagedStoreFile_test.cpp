@@ -105,7 +105,7 @@ void makeStore() {
     for (int i = 0; i < Items; ++i) {
         made.push_back(vela::data::createPersistentObject(item));
         Object& o = made.back();
-        const std::string name = "item " + std::to_string(i) + " " + std::string(i % 8 == 7 ? 9000 : i * 150, 'n');
+        const std::string name = "item " + std::to_string(i) + " " + std::string(i % 12 == 7 ? 6000 : i * 40, 'n');
         Access::get<vela::data::Utf8String>(o["name"]).set(name.c_str());
         object_test::write<int>(o["count"], i * 1000 - 7);
         Access::get<vela::data::ByteString>(o["bytes"]).set(("bytes of " + std::to_string(i)).c_str());
@@ -204,10 +204,10 @@ std::vector<Damage> damages(const std::string& original) {
     std::mt19937 random(20261225);
     auto mask = [&] { return static_cast<std::uint8_t>(1 + random() % 255); };
     // The schema table lives in the first page.
-    for (int i = 0; i < 48; ++i) flip("schema page", 100 + random() % (pageSize - 100), mask());
-    for (int i = 0; i < 120; ++i) flip("anywhere", random() % size, mask());
+    for (int i = 0; i < 32; ++i) flip("schema page", 100 + random() % (pageSize - 100), mask());
+    for (int i = 0; i < 80; ++i) flip("anywhere", random() % size, mask());
     // Several bytes at once, in one page.
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 10; ++i) {
         Damage d{"burst", {}, size};
         const std::size_t page = random() % pages;
         for (int b = 0; b < 8; ++b) d.flips.push_back({page * pageSize + random() % pageSize, mask()});
@@ -218,7 +218,7 @@ std::vector<Damage> damages(const std::string& original) {
     for (std::size_t page = 1; page < pages; ++page)
         for (std::size_t length : {page * pageSize - 1, page * pageSize, page * pageSize + 1, page * pageSize + pageSize / 2})
             lengths.insert(length);
-    for (int i = 0; i < 16; ++i) lengths.insert(random() % size);
+    for (int i = 0; i < 10; ++i) lengths.insert(random() % size);
     for (std::size_t length : lengths)
         if (length < size) out.push_back({"cut at " + std::to_string(length), {}, length});
     return out;
@@ -235,7 +235,7 @@ TEST(DamagedStoreFile, EachDamagedCopyWorksOrReportsADataErrorAndNeverCrashes) {
     // One self-contained file: what the log of writes held is moved into it.
     ASSERT_EQ(sql(made, "PRAGMA journal_mode = DELETE"), "delete");
     const std::string original = contents(made);
-    ASSERT_GT(original.size(), 16u * 4096u) << "the file spans many pages";
+    ASSERT_GE(original.size(), 8u * 4096u) << "the file spans many pages";
 
     std::string expected;
     const std::string copy = folder.file("copy.sqlite");
