@@ -15,8 +15,10 @@
 #       them
 #
 # The server runs as the package's postgres user when this script runs as
-# root (PostgreSQL refuses to run as root), otherwise as the calling user. It
-# listens only on 127.0.0.1, its socket lives in DIR, and it asks every
+# root (PostgreSQL refuses to run as root), otherwise as the calling user.
+# Its cluster lives in a folder of its own under /tmp (named in DIR/cluster),
+# which that user can reach wherever DIR is. It listens only on 127.0.0.1,
+# its socket lives in the cluster's folder, and it asks every
 # connection for a password made at random for this cluster, so nothing else
 # on the machine can reach it by accident. Any failure is reported with the
 # reason and a non-zero status; nothing is skipped quietly.
@@ -46,13 +48,16 @@ if [ "$(id -u)" -eq 0 ]; then
   as_owner=(runuser -u postgres --)
 fi
 
-pg_ctl() { "${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 "$@"; }
+cluster=""
+[ ! -f "$dir/cluster" ] || cluster=$(cat "$dir/cluster")
 
-server_log_tail() { tail -n 20 "$dir/server.log" 2>/dev/null || true; }
+pg_ctl() { "${as_owner[@]}" "$bindir/pg_ctl" -D "$cluster/data" -l "$cluster/server.log" -w -t 60 "$@"; }
+
+server_log_tail() { tail -n 20 "$cluster/server.log" 2>/dev/null || true; }
 
 start_on_port() {
   local port=$1
-  pg_ctl -o "-p $port -c listen_addresses=127.0.0.1 -k $dir -c fsync=off" start >/dev/null 2>&1
+  pg_ctl -o "-p $port -c listen_addresses=127.0.0.1 -k $cluster -c fsync=off" start >/dev/null 2>&1
 }
 
 case "$command" in
@@ -60,15 +65,18 @@ start)
   [ ! -e "$dir" ] || fail "$dir exists already"
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
-  [ "$owner" = "$(id -un)" ] || chown "$owner" "$dir"
   chmod 700 "$dir"
+  cluster=$(mktemp -d /tmp/kadata-postgres.XXXXXX)
+  echo "$cluster" > "$dir/cluster"
+  [ "$owner" = "$(id -un)" ] || chown "$owner" "$cluster"
   password=$(od -An -N18 -tx1 /dev/urandom | tr -d ' \n')
-  printf '%s\n' "$password" > "$dir/password"
-  [ "$owner" = "$(id -un)" ] || chown "$owner" "$dir/password"
-  chmod 600 "$dir/password"
-  "${as_owner[@]}" "$bindir/initdb" -D "$dir/data" -U postgres --pwfile="$dir/password" \
+  printf '%s\n' "$password" > "$cluster/password"
+  [ "$owner" = "$(id -un)" ] || chown "$owner" "$cluster/password"
+  chmod 600 "$cluster/password"
+  "${as_owner[@]}" "$bindir/initdb" -D "$cluster/data" -U postgres --pwfile="$cluster/password" \
     --auth-local=scram-sha-256 --auth-host=scram-sha-256 -E UTF8 --locale=C.UTF-8 \
-    >"$dir/initdb.log" 2>&1 || { tail -n 20 "$dir/initdb.log" >&2; fail "initdb failed in $dir"; }
+    >"$cluster/initdb.log" 2>&1 || { tail -n 20 "$cluster/initdb.log" >&2; fail "initdb failed in $cluster"; }
+  rm -f "$cluster/password"
   # A free port: ask the kernel for one, then let the server take it; try
   # again should another process take it first.
   started=""
@@ -91,17 +99,18 @@ start)
   } > "$dir/env"
   ;;
 pause)
-  [ -d "$dir/data" ] || fail "no server in $dir"
+  [ -n "$cluster" ] && [ -d "$cluster/data" ] || fail "no server in $dir"
   pg_ctl -m fast stop >/dev/null || fail "the server in $dir did not stop"
   ;;
 resume)
-  [ -d "$dir/data" ] || fail "no server in $dir"
+  [ -n "$cluster" ] && [ -d "$cluster/data" ] || fail "no server in $dir"
   start_on_port "$(cat "$dir/port")" || { server_log_tail >&2; fail "the server in $dir did not start again"; }
   ;;
 stop)
-  if [ -d "$dir/data" ]; then
+  if [ -n "$cluster" ] && [ -d "$cluster/data" ]; then
     pg_ctl -m immediate stop >/dev/null 2>&1 || true
   fi
+  case "$cluster" in /tmp/kadata-postgres.*) rm -rf "$cluster" ;; esac
   rm -rf "$dir"
   ;;
 run)
@@ -113,7 +122,7 @@ run)
   . "$dir/env"
   set +a
   port=$(cat "$dir/port")
-  "$bindir/dropdb" -h 127.0.0.1 -p "$port" -U postgres --if-exists "$database" ||
+  PGOPTIONS="-c client_min_messages=warning" "$bindir/dropdb" -h 127.0.0.1 -p "$port" -U postgres --if-exists "$database" ||
     fail "could not remove the database $database"
   "$bindir/createdb" -h 127.0.0.1 -p "$port" -U postgres "$database" ||
     fail "could not make the database $database"

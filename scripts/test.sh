@@ -9,6 +9,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
+# The tests start their own PostgreSQL servers in the build folders; stop
+# them whatever happens to the run.
+stop_servers() {
+  for dir in build/postgres-server build-sanitize/postgres-server; do
+    [ ! -d "$dir" ] || scripts/postgres-server.sh stop "$dir" || true
+  done
+}
+trap stop_servers EXIT
 
 echo "== normal build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELA_BUILD_BENCHMARKS=ON >/dev/null
