@@ -3,12 +3,14 @@
 // decimal, a date, a GUID, a UTF-8 and a UTF-16 string), a list, a set and
 // two maps, an embedded object, and objects of a small class (a string, an
 // integer, a list of strings, an embedded object) read as one new object,
-// as an array or lines of objects, and into an object that exists already.
+// as an array or lines of objects, and into an object that exists already;
+// and classes from their own JSON (built, never activated).
 //
 // The reader either accepts the text or refuses it with one of its two
 // errors (malformed JSON, JSON that does not fit); anything else it raises
 // is a finding. What it accepts is written back with toJSON, and that text
-// reads again to a value equal to the first and writing the same text.
+// reads again to a value equal to the first and writing the same text (a
+// class: to a class that writes the same text).
 // What it refuses creates nothing: the process's count of live adaptors is
 // the same after the refusal as before the call, and an existing object read
 // into keeps the values it had. Once every handle of a read is dropped, the
@@ -33,6 +35,7 @@
 #include "vela/data/Variable.h"
 #include "vela/data/accessors/Object.h"
 #include "vela/data/serialization/JsonReader.h"
+#include "vela/data/serialization/JsonSerializer.h"
 #include "vela/data/strings/Utf16String.h"
 #include "vela/data/strings/Utf8String.h"
 #include "vela/data_adaptor/LiveAdaptors.h"
@@ -226,6 +229,36 @@ void readInto(const std::string& text, const JsonReadOptions& options) {
     checkObjectReadsBack(existing, text, options);
 }
 
+std::string classJson(Class theClass) {
+    std::ostringstream out;
+    JsonSerializer serializer(out, {}, nullptr);
+    serializer.write(theClass);
+    return out.str();
+}
+
+void readClasses(const std::string& text) {
+    const long long before = liveAdaptors();
+    std::vector<Class> read;
+    try {
+        read = readJsonClasses(text);
+    } catch (const vela::error::Exception& e) {
+        checkRefusal(e, text);
+        if (liveAdaptors() != before) fail("refused classes left adaptors behind", text);
+        return;
+    }
+    for (const Class& theClass : read) {
+        const std::string written = classJson(theClass);
+        std::vector<Class> again;
+        try {
+            again = readJsonClasses(written);
+        } catch (const vela::error::Exception& e) {
+            fail(("what the writer wrote of a class does not read back: " + written + ": " + e.what()).c_str(), text);
+        }
+        if (again.size() != 1 || classJson(again[0]) != written)
+            fail(("a class read back differently: " + written).c_str(), text);
+    }
+}
+
 void readOne(unsigned target, const std::string& text, const JsonReadOptions& options) {
     const std::vector<Spec>& values = types().values;
     if (target < values.size()) {
@@ -235,7 +268,8 @@ void readOne(unsigned target, const std::string& text, const JsonReadOptions& op
     switch (target - values.size()) {
         case 0: readObject(text, options); break;
         case 1: readObjects(text, options); break;
-        default: readInto(text, options); break;
+        case 2: readInto(text, options); break;
+        default: readClasses(text); break;
     }
 }
 
@@ -248,6 +282,8 @@ const char* const Samples[] = {
     "{\"street\":\"Main\",\"number\":7}",
     "{\"name\":\"Bo\",\"age\":3,\"tags\":[\"t\"],\"home\":{\"street\":\"Side\",\"number\":-2}}",
     "[{\"name\":\"A\"},{\"age\":1}]", "{\"age\":43,\"tags\":[]}",
+    "{\"className\":\"fuzz.Read\",\"attributes\":[{\"id\":1,\"name\":\"a\",\"logicalType\":\"Integer\","
+    "\"encoding\":\"Signed\",\"storage\":\"32bit\"}]}",
 };
 
 // A refusal of each target, unchecked: the first time a value that is not
@@ -263,6 +299,8 @@ void refuseOnce(unsigned target) {
             readJsonObject(malformed, types().person, false);
         } else if (target == values.size() + 1) {
             readJsonObjects(malformed, types().person, false);
+        } else if (target == values.size() + 3) {
+            readJsonClasses(malformed);
         } else {
             Object existing = createTransientObject(types().person);
             readJsonInto(malformed, existing);
@@ -275,7 +313,7 @@ void refuseOnce(unsigned target) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Types& t = types();
-    const unsigned targets = static_cast<unsigned>(t.values.size()) + 3;
+    const unsigned targets = static_cast<unsigned>(t.values.size()) + 4;
     for (unsigned target = 0; target < targets; ++target) refuseOnce(target);
     JsonReadOptions options;
     unsigned target = 0;
@@ -287,7 +325,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     Types& t = types();
-    const unsigned targets = static_cast<unsigned>(t.values.size()) + 3;
+    const unsigned targets = static_cast<unsigned>(t.values.size()) + 4;
     const unsigned target = (data[0] & 0x7F) % targets;
     JsonReadOptions options;
     options.allowUnknownMembers = (data[0] & 0x80) != 0;
