@@ -385,12 +385,13 @@ void Connection::commit() {
 void Connection::rollback() {
     // What was sent on ahead is undone with the rest.
     settle(false);
+    const bool open = depth_ > 0;
     depth_ = 0;
     if (lost_) {
         lost_ = false;
         return;
     }
-    if (connection_ != nullptr) control("ROLLBACK");
+    if (open && connection_ != nullptr) control("ROLLBACK");
 }
 
 void Connection::beginNested() {
