@@ -47,6 +47,13 @@ public:
     // Binds `out` to element `index`.
     virtual void elementAt(unsigned long long index, data::Variable& out) const = 0;
 
+    // Binds `out`, an empty Variable, to element `index` for the span of one
+    // typed read by the list's handle, which holds the list meanwhile;
+    // answers true when the binding took no references (see ElementBinding
+    // in vela/data/accessors/List.h, the only caller). The default binds as
+    // elementAt() does and answers false. Errors as elementAt().
+    virtual bool bindElement(unsigned long long index, data::Variable& out) const;
+
     // Elements that fit without growing.
     virtual unsigned long long capacity() const = 0;
 

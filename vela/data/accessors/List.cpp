@@ -1,6 +1,7 @@
 #include "vela/data/accessors/List.h"
 
 #include "vela/data/DataVisitor.h"
+#include "vela/data/ValueAccessInternals.h"
 #include "vela/data_adaptor/List.h"
 
 namespace vela {
@@ -23,6 +24,17 @@ data_adaptor::List* List::adaptor() const {
 }
 
 void List::elementAt(unsigned long long index, Variable& out) const { adaptor()->elementAt(index, out); }
+
+namespace details {
+
+ElementBinding::ElementBinding(const List& list, unsigned long long index)
+    : borrowed_(list.adaptor()->bindElement(index, value_)) {}
+
+ElementBinding::~ElementBinding() {
+    if (borrowed_) ValueAccess::Internals::dropBorrowed(value_);
+}
+
+}  // namespace details
 
 Variable List::operator[](unsigned long long index) {
     Variable element;

@@ -34,6 +34,31 @@ namespace data {
 class DataVisitor;
 class ListIterator;
 
+namespace details {
+
+// A Variable bound to one element of a list for the span of one typed read
+// through the list's handle (List::get). The transient store binds it
+// without counting references, since the handle holds the list and the list
+// its elements while the binding lives; other stores bind it as elementAt()
+// does. Errors as elementAt(). Never copied out: a copy of value() is an
+// ordinary counted Variable.
+class VELA_API ElementBinding {
+public:
+    ElementBinding(const List& list, unsigned long long index);
+    ~ElementBinding();
+
+    ElementBinding(const ElementBinding&) = delete;
+    ElementBinding& operator=(const ElementBinding&) = delete;
+
+    Variable& value() { return value_; }
+
+private:
+    Variable value_;
+    bool borrowed_;
+};
+
+}  // namespace details
+
 class VELA_API List : public Collection {
 public:
     List();
@@ -91,9 +116,8 @@ public:
     // Element `index` as T (vela::data::get<T>); errors as elementAt.
     template <class T>
     T get(unsigned long long index) const {
-        Variable element;
-        elementAt(index, element);
-        return vela::data::get<T>(element);
+        details::ElementBinding element(*this, index);
+        return vela::data::get<T>(element.value());
     }
 
     // The adaptor; an empty handle reports DataError::NullAdaptor with "List".

@@ -5,6 +5,7 @@
 #include "vela/data/DataSpecificationFacets.h"
 #include "vela/data/LogicalType.h"
 #include "vela/data/ValueAccess.h"
+#include "vela/data/ValueAccessInternals.h"
 #include "vela/data_adaptor/Adaptor.h"
 #include "vela/data_adaptor/Collection.h"
 #include "vela/data_adaptor/Reference.h"
@@ -63,6 +64,16 @@ void AccessorValue::bind(data::Variable& out) const {
         return;
     }
     data::details::ValueAccess::setVariable(out, nullptr, adaptor->specification(true), adaptor);
+}
+
+bool AccessorValue::bindBorrowed(data::Variable& out, data_adaptor::Adaptor*) const {
+    data_adaptor::Adaptor* adaptor = handle_.adaptor();
+    if (adaptor == nullptr) {
+        out.clear();
+        return false;
+    }
+    data::details::ValueAccess::Internals::bindBorrowed(out, nullptr, adaptor->specification(true), adaptor);
+    return true;
 }
 
 void AccessorValue::bindCopy(data::Variable& out) const {

@@ -125,6 +125,11 @@ void BasicValue::bind(data::Variable& out) const {
     data::details::ValueAccess::setVariable(out, cell_->address(), cell_->spec(), cell_.get());
 }
 
+bool BasicValue::bindBorrowed(data::Variable& out, data_adaptor::Adaptor* owner) const {
+    data::details::ValueAccess::Internals::bindBorrowed(out, const_cast<void*>(bytes()), spec_.get(), owner);
+    return true;
+}
+
 void BasicValue::bindCopy(data::Variable& out) const {
     BasicValue copy(spec_.get());
     std::memcpy(copy.bytes_, bytes(), sizeof bytes_);

@@ -93,6 +93,11 @@ public:
     // would break the order of their set or map.
     void bindCopy(data::Variable& out) const;
 
+    // Binds the empty `out` to the value where it lies now, without
+    // references, for one read while `owner` (the collection) holds it
+    // (ValueAccess::Internals::bindBorrowed); answers true.
+    bool bindBorrowed(data::Variable& out, data_adaptor::Adaptor* owner) const;
+
     // A copy of the value, data bound to its own bytes.
     data::Variable value() const;
 

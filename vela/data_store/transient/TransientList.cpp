@@ -99,6 +99,12 @@ void TransientList<V>::elementAt(unsigned long long index, data::Variable& out) 
 }
 
 template <class V>
+bool TransientList<V>::bindElement(unsigned long long index, data::Variable& out) const {
+    if (index >= elements_.size()) reportOutOfRange(index);
+    return elements_[index].bindBorrowed(out, const_cast<TransientList*>(this));
+}
+
+template <class V>
 unsigned long long TransientList<V>::capacity() const {
     return elements_.capacity();
 }

@@ -47,6 +47,11 @@ public:
     // index, 0 and the size.
     void elementAt(unsigned long long index, data::Variable& out) const override;
 
+    // As elementAt(), but bound in place without references: a Basic value
+    // where it lies now (without the cell elementAt() moves it into), any
+    // other to its adaptor.
+    bool bindElement(unsigned long long index, data::Variable& out) const override;
+
     unsigned long long capacity() const override;
     // The fixed capacity limit; 0 when there is none.
     unsigned long long fixedCapacity() const override;

@@ -1,0 +1,305 @@
+// The typed reads and writes that bind no counted Variable: Object::get and
+// set by name and through an Attribute handle, List::get, and the UTF-8 text
+// of a string read in place (get<std::string_view>). Each must answer and
+// report exactly what the long form through a bound Variable does, and leave
+// every reference count as it found it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "tests/friendly/FriendlyTestSupport.h"
+#include "vela/data_adaptor/LiveAdaptors.h"
+#include "vela/kaData125.h"
+
+using namespace vela::data;
+using friendly_test::raised;
+
+namespace {
+
+class TypedAccess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        homeName = friendly_test::uniqueName("Home");
+        home = activateClass(ClassBuilder(homeName.c_str()).addAttribute("city", specificationOf<Utf8String>()).build());
+        person = activateClass(ClassBuilder(friendly_test::uniqueName("Person").c_str())
+                                   .addAttribute("year", specificationOf<short>())
+                                   .addAttribute("score", specificationOf<double>())
+                                   .addAttribute("flag", specificationOf<bool>())
+                                   .addAttribute("born", specificationOf<Date>())
+                                   .addAttribute("balance", specificationOf<DotNetDecimal>())
+                                   .addAttribute("name", specificationOf<Utf8String>())
+                                   .addAttribute("wide", specificationOf<Utf16String>())
+                                   .addAttribute("tags", listOf(specificationOf<Utf8String>()))
+                                   .addAttribute("home", DataSpecificationBuilder<8192>()
+                                                             .setClass(homeName.c_str())
+                                                             .build(DataSpecificationLevel::Access))
+                                   .build());
+        // Another class with an attribute of the same name and one the
+        // first class lacks.
+        other = activateClass(ClassBuilder(friendly_test::uniqueName("Other").c_str())
+                                  .addAttribute("year", specificationOf<int>())
+                                  .addAttribute("missing", specificationOf<int>())
+                                  .build());
+    }
+
+    std::string homeName;
+    Class home;
+    Class person;
+    Class other;
+};
+
+// The three ways to one attribute (the long form through a bound Variable,
+// by name, through the handle) write and read the same value, with the same
+// conversions.
+TEST_F(TypedAccess, NameHandleAndBoundVariableAgree) {
+    Object o = createTransientObject(person);
+    const Attribute year = person.lookupAttribute("year");
+    const Attribute score = person.lookupAttribute("score");
+    const Attribute born = person.lookupAttribute("born");
+    const Attribute balance = person.lookupAttribute("balance");
+    const Attribute name = person.lookupAttribute("name");
+
+    o.set(year, 1999);
+    EXPECT_EQ(o.get<int>("year"), 1999);
+    EXPECT_EQ(details::ValueAccess::get<short>(o["year"]), 1999);
+    o.set("year", 2001LL);
+    EXPECT_EQ(o.get<long long>(year), 2001);
+
+    o.set(score, 2.5f);
+    EXPECT_EQ(o.get<double>(score), 2.5);
+    EXPECT_EQ(details::ValueAccess::get<double>(o["score"]), 2.5);
+
+    o.set("flag", true);
+    EXPECT_TRUE(o.get<bool>(person.lookupAttribute("flag")));
+
+    o.set(born, Date(2020, 2, 29));
+    EXPECT_EQ(o.get<Date>("born").day(), 29);
+    EXPECT_EQ(details::ValueAccess::get<Date>(o["born"]).month(), 2);
+
+    o.set(balance, DotNetDecimal(1234, 0, 0, false, 2));
+    EXPECT_DOUBLE_EQ(o.get<double>(balance), 12.34);
+    EXPECT_EQ(o.get<DotNetDecimal>("balance").compareTo(DotNetDecimal(1234, 0, 0, false, 2)), 0);
+
+    o.set(name, std::string("Ada"));
+    EXPECT_EQ(o.get<std::string>("name"), "Ada");
+    EXPECT_EQ(o.get<std::string_view>(name), "Ada");
+    EXPECT_EQ(details::ValueAccess::get<Utf8String>(o["name"]).get(), std::string("Ada"));
+    o.set("name", "Grace");
+    EXPECT_EQ(o.get<std::string_view>("name"), "Grace");
+
+    // A string of another encoding takes the text converted.
+    o.set(person.lookupAttribute("wide"), std::string("caf\xC3\xA9"));
+    EXPECT_EQ(o.get<std::u16string>("wide"), u"caf\u00E9");
+}
+
+// The errors are those of the long form, by name and through the handle,
+// and a refused write changes nothing.
+TEST_F(TypedAccess, ErrorsAreThoseOfTheLongForm) {
+    Object o = createTransientObject(person);
+    const Attribute year = person.lookupAttribute("year");
+    o.set(year, 7);
+    Variable bound = o["year"];
+
+    struct Case {
+        const char* what;
+        std::function<void()> fast;
+        std::function<void()> slow;
+    };
+    const Case cases[] = {
+        {"narrowing by handle", [&] { o.set(year, 70000); }, [&] { details::ValueAccess::set<int>(bound, 70000); }},
+        {"narrowing by name", [&] { o.set("year", 70000); }, [&] { details::ValueAccess::set<int>(bound, 70000); }},
+        {"wrong type read", [&] { o.get<bool>(year); }, [&] { details::ValueAccess::get<bool>(bound); }},
+        {"text into a number", [&] { o.set("year", "x"); }, [&] { set(bound, "x"); }},
+        {"view of a number", [&] { o.get<std::string_view>("year"); }, [&] { get<std::string_view>(bound); }},
+        {"view of UTF-16", [&] { o.get<std::string_view>("wide"); },
+         [&] { details::ValueAccess::get<Utf8String>(o["wide"]); }},
+    };
+    for (const Case& c : cases) {
+        const std::string expected = raised(c.slow);
+        EXPECT_NE(expected, "no error") << c.what;
+        EXPECT_EQ(raised(c.fast), expected) << c.what;
+    }
+    EXPECT_EQ(o.get<int>(year), 7);
+
+    // A name the class lacks, by name or through another class's handle;
+    // an empty handle; a null name.
+    const std::string noSuch = "DATA 16: An attribute with name \"missing\" does not exist.";
+    EXPECT_EQ(raised([&] { o.get<int>("missing"); }), noSuch);
+    EXPECT_EQ(raised([&] { o.get<int>(other.lookupAttribute("missing")); }), noSuch);
+    EXPECT_EQ(raised([&] { o.set(other.lookupAttribute("missing"), 1); }), noSuch);
+    EXPECT_EQ(raised([&] { o.get<int>(Attribute()); }), raised([&] {
+                  Variable out;
+                  o.attributeValue(Attribute(), out);
+              }));
+    EXPECT_EQ(raised([&] { o.get<int>(static_cast<const char*>(nullptr)); }), raised([&] { o.at(nullptr); }));
+    // An empty object handle.
+    Object empty;
+    EXPECT_EQ(raised([&] { empty.get<int>(year); }), raised([&] { empty.at("year"); }));
+}
+
+// A handle of another class whose attribute has the same name reaches this
+// class's attribute of that name, as attributeValue() does.
+TEST_F(TypedAccess, AnotherClassesHandleGoesByName) {
+    Object o = createTransientObject(person);
+    o.set(other.lookupAttribute("year"), 1987);
+    EXPECT_EQ(o.get<int>("year"), 1987);
+    EXPECT_EQ(o.get<short>(other.lookupAttribute("year")), 1987);
+}
+
+TEST_F(TypedAccess, ADeletedObjectReportsAsTheLongForm) {
+    Object o = createTransientObject(person);
+    const Attribute year = person.lookupAttribute("year");
+    Object kept = o;
+    o.deleteObject();
+    const std::string expected = raised([&] { kept.at("year"); });
+    EXPECT_NE(expected, "no error");
+    EXPECT_EQ(raised([&] { kept.get<int>(year); }), expected);
+    EXPECT_EQ(raised([&] { kept.set(year, 1); }), expected);
+    EXPECT_EQ(raised([&] { kept.set("name", "x"); }), expected);
+}
+
+// Reads and writes take no lasting reference, and leave no adaptor behind:
+// the counts of the object, of its string and list, and the live adaptors
+// are what they were, also after an error.
+TEST_F(TypedAccess, CountsAreLeftAsTheyWere) {
+    Object o = createTransientObject(person);
+    const Attribute name = person.lookupAttribute("name");
+    const Attribute tags = person.lookupAttribute("tags");
+    o.set(name, "Ada");
+    List list = o.get<List>(tags);
+    list.append(valueOf("x"));
+    Utf8String text = o.get<Utf8String>(name);
+
+    const int objectCount = o.adaptor()->referenceCount();
+    const int textCount = text.adaptor()->referenceCount();
+    const int listCount = list.adaptor()->referenceCount();
+    const long long live = vela::data_adaptor::test_seam::liveAdaptors();
+    for (int i = 0; i < 3; ++i) {
+        o.set("year", i);
+        o.set(name, "Grace");
+        EXPECT_EQ(o.get<int>("year"), i);
+        EXPECT_EQ(o.get<std::string_view>(name), "Grace");
+        EXPECT_EQ(list.get<std::string_view>(0), "x");
+        EXPECT_NE(raised([&] { o.set("year", 1 << 20); }), "no error");
+        EXPECT_NE(raised([&] { list.get<int>(5); }), "no error");
+    }
+    EXPECT_EQ(o.adaptor()->referenceCount(), objectCount);
+    EXPECT_EQ(text.adaptor()->referenceCount(), textCount);
+    EXPECT_EQ(list.adaptor()->referenceCount(), listCount);
+    EXPECT_EQ(vela::data_adaptor::test_seam::liveAdaptors(), live);
+}
+
+// An embedded object's attributes through its own handle.
+TEST_F(TypedAccess, EmbeddedObjects) {
+    Object o = createTransientObject(person);
+    Object inner = o.get<Object>("home");
+    inner.set(home.lookupAttribute("city"), "Paris");
+    EXPECT_EQ(o.get<Object>(person.lookupAttribute("home")).get<std::string_view>("city"), "Paris");
+}
+
+// List::get reads the element where it lies, and sees what a Variable bound
+// to the element wrote; an index outside the list reports as elementAt().
+TEST_F(TypedAccess, ListReadsFollowTheElements) {
+    List numbers = createList(listOf(specificationOf<int>()));
+    for (int i = 0; i < 4; ++i) numbers.append(i * 10);
+    EXPECT_EQ(numbers.get<int>(2), 20);
+    Variable bound;
+    numbers.elementAt(2, bound);
+    details::ValueAccess::set<int>(bound, 7);
+    EXPECT_EQ(numbers.get<int>(2), 7);
+    EXPECT_EQ(numbers.get<long long>(3), 30);
+    numbers.remove(0ULL);
+    EXPECT_EQ(numbers.get<int>(1), 7);
+    EXPECT_EQ(raised([&] { numbers.get<int>(3); }), raised([&] {
+                  Variable out;
+                  numbers.elementAt(3, out);
+              }));
+    EXPECT_EQ(raised([&] { numbers.get<bool>(0); }), raised([&] {
+                  Variable out;
+                  numbers.elementAt(0, out);
+                  details::ValueAccess::get<bool>(out);
+              }));
+
+    List words = createList(listOf(specificationOf<Utf8String>()));
+    words.append(valueOf("one"));
+    words.append(valueOf("three"));
+    EXPECT_EQ(words.get<std::string_view>(1), "three");
+    EXPECT_EQ(words.get<std::string>(0), "one");
+}
+
+// The view of a string is its text and size, through every change; null
+// and empty strings and empty Variables give an empty view.
+TEST_F(TypedAccess, ViewsOfStringText) {
+    Utf8String text = createUtf8String();
+    Variable value = valueOf(text);
+    EXPECT_TRUE(get<std::string_view>(value).empty());
+    EXPECT_EQ(get<std::string_view>(value).data(), nullptr);
+    EXPECT_TRUE(get<std::string_view>(Variable()).empty());
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"set", [&] { text.set("h\xC3\xA9llo"); }, "h\xC3\xA9llo"},
+        {"append", [&] { text.append(" world"); }, "h\xC3\xA9llo world"},
+        {"set UTF-16", [&] { text.set(L"\u00E9t\u00E9"); }, "\xC3\xA9t\xC3\xA9"},
+        {"append UTF-16", [&] { text.append(L"!"); }, "\xC3\xA9t\xC3\xA9!"},
+        {"set from itself", [&] { text.set(text.get() + 2); }, "t\xC3\xA9!"},
+        {"reserve", [&] { text.reserve(100); }, "t\xC3\xA9!"},
+        {"clear", [&] { text.clear(); }, ""},
+        {"set again", [&] { text.set("abc"); }, "abc"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(get<std::string_view>(value), step.expected) << step.what;
+        EXPECT_EQ(text.size(), std::string(step.expected).size()) << step.what;
+    }
+    text.set(static_cast<const char*>(nullptr));
+    EXPECT_EQ(get<std::string_view>(value).data(), nullptr);
+    EXPECT_EQ(text.size(), 0u);
+}
+
+// Strings made by the conversions, which write into room reserved for them,
+// know their size.
+TEST_F(TypedAccess, ConvertedStringsKnowTheirSize) {
+    Utf16String wide = createUtf16String();
+    wide.set(u"caf\u00E9 \U0001F600");
+    Utf8String narrow = convertToUtf8String(wide);
+    EXPECT_EQ(narrow.size(), std::string("caf\xC3\xA9 \xF0\x9F\x98\x80").size());
+    EXPECT_EQ(get<std::string_view>(valueOf(narrow)), "caf\xC3\xA9 \xF0\x9F\x98\x80");
+    Utf8String back = convertToUtf8String(convertToUtf32String(narrow));
+    EXPECT_EQ(back.size(), narrow.size());
+    EXPECT_EQ(convertToUtf16String(narrow).size(), wide.size());
+    EXPECT_EQ(convertToByteString(createUtf8String()).size(), 0u);
+}
+
+// A new object's string attributes are empty, not null, and behave as
+// strings that hold their own buffer.
+TEST_F(TypedAccess, NewStringAttributesAreEmpty) {
+    Object o = createTransientObject(person);
+    Utf8String name = o.get<Utf8String>("name");
+    EXPECT_FALSE(name.isNull());
+    EXPECT_TRUE(name.empty());
+    EXPECT_EQ(name.size(), 0u);
+    EXPECT_EQ(name.capacity(), 0u);
+    EXPECT_STREQ(name.get(), "");
+    EXPECT_EQ(o.get<std::string_view>("name").size(), 0u);
+    // Its characters' sequence sees a change made after it started.
+    Sequence characters = name.characters();
+    name.clear();
+    EXPECT_STREQ(name.get(), "");
+    name.append("ab");
+    EXPECT_STREQ(name.get(), "ab");
+    // Another object's string is its own.
+    Object second = createTransientObject(person);
+    EXPECT_STREQ(second.get<Utf8String>("name").get(), "");
+    name.set(static_cast<const char*>(nullptr));
+    EXPECT_TRUE(name.isNull());
+    EXPECT_STREQ(second.get<Utf8String>("name").get(), "");
+    EXPECT_FALSE(second.get<Utf8String>("name").isNull());
+}
+
+}  // namespace
