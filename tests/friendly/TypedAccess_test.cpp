@@ -7,6 +7,8 @@
 
 #include <string>
 #include <string_view>
+#include <cmath>
+#include <vector>
 
 #include "tests/friendly/FriendlyTestSupport.h"
 #include "vela/data_adaptor/LiveAdaptors.h"
@@ -300,6 +302,199 @@ TEST_F(TypedAccess, NewStringAttributesAreEmpty) {
     EXPECT_TRUE(name.isNull());
     EXPECT_STREQ(second.get<Utf8String>("name").get(), "");
     EXPECT_FALSE(second.get<Utf8String>("name").isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// appendValues and readValues are append and get of each value in turn:
+// the same elements, errors and growth, in lists whose elements go in as
+// one block (the standard Int32 and Float64) and in lists that take them
+// one by one (a narrower or another element type).
+template <class T>
+void expectBlocksAsSingles(const char* what, const boost::intrusive_ptr<DataSpecification>& element) {
+    for (int count : {0, 1, 2, 3, 5, 17, 33}) {
+        std::vector<T> values;
+        for (int i = 0; i < count; ++i) values.push_back(static_cast<T>(i * 3 - 7));
+        List block = createList(element);
+        List single = createList(element);
+        block.append(T(1));
+        single.append(T(1));
+        block.appendValues(values.data(), values.size());
+        for (T value : values) single.append(value);
+        ASSERT_EQ(block.size(), single.size()) << what << " " << count;
+        EXPECT_EQ(block.capacity(), single.capacity()) << what << " " << count;
+        std::vector<T> read(block.size(), T(99));
+        block.readValues(0, read.size(), read.data());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i], single.get<T>(i)) << what << " " << count << " at " << i;
+            EXPECT_EQ(block.get<T>(i), single.get<T>(i)) << what << " " << count << " at " << i;
+        }
+    }
+}
+
+// appendValues and readValues are append and get of each value in turn:
+// the same elements, errors and growth, in lists whose elements go in as
+// one block (the standard Int32, Int64 and Float64) and in lists that take
+// them one by one (a narrower element type).
+TEST(ListBlocks, AsEachInTurn) {
+    expectBlocksAsSingles<int>("Int32", listOf(specificationOf<int>()));
+    expectBlocksAsSingles<int>("Int16", listOf(specificationOf<short>()));
+    expectBlocksAsSingles<double>("Float64", listOf(specificationOf<double>()));
+    expectBlocksAsSingles<long long>("Int64", listOf(specificationOf<long long>()));
+    // A list that grew by a reserve first grows on from there.
+    List reserved = createList(listOf(specificationOf<int>()));
+    List singles = createList(listOf(specificationOf<int>()));
+    reserved.reserve(3);
+    singles.reserve(3);
+    const std::vector<int> ten(10, 4);
+    reserved.appendValues(ten.data(), ten.size());
+    for (int value : ten) singles.append(value);
+    EXPECT_EQ(reserved.capacity(), singles.capacity());
+}
+
+TEST(ListBlocks, ErrorsStopWhereTheSingleFormStops) {
+    // A value that does not fit: those before it went in.
+    List narrow = createList(listOf(specificationOf<short>()));
+    const int values[] = {1, 2, 70000, 4};
+    List reference = createList(listOf(specificationOf<short>()));
+    const std::string expected = raised([&] {
+        for (int value : values) reference.append(value);
+    });
+    EXPECT_NE(expected, "no error");
+    EXPECT_EQ(raised([&] { narrow.appendValues(values, 4); }), expected);
+    EXPECT_EQ(narrow.size(), 2u);
+
+    // A list of fixed capacity takes what fits, then reports.
+    const auto limited = DataSpecificationBuilder<16384>()
+                             .setElementSpecification(specificationOf<int>())
+                             .setStorage(ListStorage::Fixed)
+                             .setFixedStorageSize(3)
+                             .build(DataSpecificationLevel::Access);
+    List fixed = createList(limited);
+    List fixedReference = createList(limited);
+    const int five[] = {1, 2, 3, 4, 5};
+    const std::string full = raised([&] {
+        for (int value : five) fixedReference.append(value);
+    });
+    EXPECT_NE(full, "no error");
+    EXPECT_EQ(raised([&] { fixed.appendValues(five, 5); }), full);
+    EXPECT_EQ(fixed.size(), 3u);
+    EXPECT_EQ(fixed.get<int>(2), 3);
+
+    // A value of another type is refused by the element check first.
+    List words = createList(listOf(specificationOf<Utf8String>()));
+    const std::string refused = raised([&] { words.append(1); });
+    EXPECT_NE(refused, "no error");
+    EXPECT_EQ(raised([&] { words.appendValues(five, 5); }), refused);
+    EXPECT_EQ(words.size(), 0u);
+
+    // Reading past the end reports as get does, after the elements before.
+    List numbers = createList(listOf(specificationOf<int>()));
+    numbers.appendValues(five, 5);
+    int out[7] = {0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(raised([&] { numbers.readValues(3, 4, out); }), raised([&] { numbers.get<int>(5); }));
+    EXPECT_EQ(out[0], 4);
+    EXPECT_EQ(out[1], 5);
+    // A narrower target reports the range error of get.
+    List wide = createList(listOf(specificationOf<long long>()));
+    const long long big[] = {1, 1LL << 40};
+    wide.appendValues(big, 2);
+    short small[2] = {0, 0};
+    EXPECT_EQ(raised([&] { wide.readValues(0, 2, small); }), raised([&] { wide.get<short>(1); }));
+    EXPECT_EQ(small[0], 1);
+}
+
+// Elements bound to Variables keep their values and their place whatever
+// the list does next, and reads see what was written through them.
+TEST(ListBlocks, BoundElementsFollowTheirValues) {
+    List numbers = createList(listOf(specificationOf<int>()));
+    const int values[] = {10, 20, 30, 40};
+    numbers.appendValues(values, 4);
+    Variable second;
+    numbers.elementAt(1, second);
+    details::ValueAccess::set<int>(second, 21);
+    int read[4];
+    numbers.readValues(0, 4, read);
+    EXPECT_EQ(read[1], 21);
+    // Growing, inserting before and removing others leave it bound to its
+    // element.
+    for (int i = 0; i < 100; ++i) numbers.append(i);
+    numbers.insert(0, valueOf(5));
+    EXPECT_EQ(numbers.get<int>(2), 21);
+    details::ValueAccess::set<int>(second, 22);
+    EXPECT_EQ(numbers.get<int>(2), 22);
+    numbers.remove(0ULL);
+    numbers.remove(valueOf(10));
+    EXPECT_EQ(numbers.get<int>(0), 22);
+    // Removed, the element stays with the Variable, detached.
+    numbers.remove(0ULL);
+    EXPECT_EQ(details::ValueAccess::get<int>(second), 22);
+    details::ValueAccess::set<int>(second, 23);
+    EXPECT_EQ(numbers.get<int>(0), 30);
+    // A copy of the list copies the values, not the binding.
+    List copy = createList(listOf(specificationOf<int>()));
+    copy.setEqualTo(numbers);
+    EXPECT_EQ(copy.size(), numbers.size());
+    EXPECT_EQ(copy.get<int>(1), 40);
+    numbers.clear();
+    EXPECT_EQ(copy.get<int>(0), 30);
+    EXPECT_EQ(details::ValueAccess::get<int>(second), 23);
+}
+
+// A sequence over the list notices a block append, as it notices an append.
+TEST(ListBlocks, SequencesSeeBlockAppends) {
+    List numbers = createList(listOf(specificationOf<int>()));
+    numbers.append(1);
+    Sequence elements = numbers.elements();
+    int version = 0;
+    numbers.adaptor()->openForSequencing(version);
+    const int more[] = {2, 3};
+    numbers.appendValues(more, 2);
+    EXPECT_TRUE(numbers.adaptor()->openForSequencing(version));
+    EXPECT_FALSE(numbers.adaptor()->openForSequencing(version));
+}
+
+// Sets of numbers and of other Basic values find, add and remove by value,
+// in order, with the conversions into the element type.
+TEST(SetKeys, NumbersAndOtherValues) {
+    Set small = createSet(DataSpecificationBuilder<32768>()
+                              .setElementSpecification(specificationOf<short>())
+                              .build(DataSpecificationLevel::Access));
+    for (int value : {5, -3, 12, 5, 0}) small.add(valueOf(value));
+    EXPECT_EQ(small.size(), 4u);
+    EXPECT_TRUE(small.contains(valueOf(12LL)));
+    EXPECT_FALSE(small.contains(valueOf(7)));
+    EXPECT_NE(raised([&] { small.add(valueOf(70000)); }), "no error");
+    EXPECT_EQ(small.size(), 4u);
+    std::vector<int> ordered;
+    for (Variable element : small.elements()) ordered.push_back(get<int>(element));
+    EXPECT_EQ(ordered, (std::vector<int>{-3, 0, 5, 12}));
+    EXPECT_TRUE(small.remove(valueOf(5)));
+    EXPECT_FALSE(small.contains(valueOf(5)));
+
+    Set days = createSet(DataSpecificationBuilder<32768>()
+                             .setElementSpecification(specificationOf<Date>())
+                             .build(DataSpecificationLevel::Access));
+    days.add(valueOf(Date(2021, 5, 1)));
+    days.add(valueOf(Date(2020, 1, 1)));
+    days.add(valueOf(Date(2021, 5, 1)));
+    EXPECT_EQ(days.size(), 2u);
+    EXPECT_TRUE(days.contains(valueOf(Date(2020, 1, 1))));
+    std::vector<int> years;
+    for (Variable element : days.elements()) years.push_back(get<Date>(element).year());
+    EXPECT_EQ(years, (std::vector<int>{2020, 2021}));
+
+    Set reals = createSet(DataSpecificationBuilder<32768>()
+                              .setElementSpecification(specificationOf<double>())
+                              .build(DataSpecificationLevel::Access));
+    reals.add(valueOf(std::nan("")));
+    reals.add(valueOf(1.5));
+    reals.add(valueOf(std::nan("")));
+    EXPECT_EQ(reals.size(), 2u);
+    EXPECT_TRUE(reals.contains(valueOf(std::nan(""))));
+    EXPECT_TRUE(reals.contains(valueOf(1.5f)));
 }
 
 }  // namespace

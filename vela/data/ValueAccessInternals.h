@@ -275,8 +275,17 @@ inline void writeReal(void* address, const DataSpecification& spec, const T& val
 
 // The private state of Variables, for the value access sources.
 struct details::ValueAccess::Internals {
+    // Where a Variable's Basic value lies: only one bound to an attribute
+    // asks its adaptor (Variable::data, which no class overrides); any
+    // other has the address at hand, which saves a virtual call on every
+    // typed access and every comparison of collection elements.
+    static void* valueAddress(const Variable& variable, bool forUpdate) {
+        if (variable.attribute_ == nullptr) return variable.valueAddress_;
+        return variable.data(forUpdate);
+    }
+
     static const void* readAddress(const Variable& variable) {
-        const void* address = variable.data(false);
+        const void* address = valueAddress(variable, false);
         if (address == nullptr) report(DataError::MissingValue, "value address");
         return address;
     }
@@ -364,7 +373,7 @@ struct details::ValueAccess::Internals {
     template <class Store>
     static void writeInPlace(Variable& variable, Store&& store) {
         if (!raisesEvents(variable)) {
-            void* address = variable.data(true);
+            void* address = valueAddress(variable, true);
             if (address == nullptr) report(DataError::MissingValue, "value address");
             store(address, *variable.specification_);
             return;

@@ -58,6 +58,18 @@ void List::insert(unsigned long long index, const Variable& value) {
 
 void List::remove(unsigned long long index) { adaptor()->remove(index); }
 
+bool List::appendPacked(const Variable& first, const void* values, std::size_t count) {
+    data_adaptor::List* list = adaptor();
+    // Every value has the specification of the first: one check stands for
+    // the check of each append.
+    list->validateValue(first);
+    return list->appendPacked(first.specification(), values, count);
+}
+
+const void* List::packedElements(const DataSpecification* layout, unsigned long long first, std::size_t count) const {
+    return adaptor()->packedElements(layout, first, count);
+}
+
 void List::remove(const Variable& value) { adaptor()->remove(value); }
 
 void List::append(const Variable& value) {

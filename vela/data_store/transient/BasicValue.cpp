@@ -11,6 +11,7 @@
 #include "vela/data/Time.h"
 #include "vela/data/ValueAccess.h"
 #include "vela/data/ValueAccessInternals.h"
+#include "vela/data/ValueAccessNativeType.h"
 #include "vela/data_store/transient/ObjectLayout.h"
 
 namespace vela {
@@ -139,13 +140,35 @@ void BasicValue::bindCopy(data::Variable& out) const {
 BasicKey BasicKey::madeFrom(const data::Variable& value) {
     requireBasic(value);
     BasicKey made(value.specification());
-    made.value_ = value;
+    // A number is its bytes: assigning it to a Variable of its very
+    // specification reads and writes them unchanged.
+    const data::DataSpecification& spec = *value.specification();
+    if (spec.logicalType() == data::LogicalType::Integer || spec.logicalType() == data::LogicalType::Real) {
+        std::size_t width = 0;
+        data::details::withNativeType(spec, [&](auto native) { width = sizeof(typename decltype(native)::type); });
+        if (width != 0 && width <= sizeof made.bytes_) {
+            std::memcpy(made.bytes_, data::details::ValueAccess::Internals::readAddress(value), width);
+            return made;
+        }
+    }
+    // Anything else is assigned as a Variable of the key's own
+    // specification is, with its errors, and kept as the bytes that took
+    // the value.
+    data::Variable slot(value.specification());
+    slot = value;
+    std::memcpy(made.bytes_, details::BasicValueCell::bytesOf(slot), sizeof made.bytes_);
     return made;
+}
+
+data::Variable BasicKey::value() const {
+    data::Variable copy(spec_.get());
+    std::memcpy(details::BasicValueCell::bytesOf(copy), bytes_, sizeof bytes_);
+    return copy;
 }
 
 void BasicKey::bindCopy(data::Variable& out) const {
     BasicValue copy = BasicValue::madeFor(spec_.get());
-    copy.assign(value_);
+    copy.assign(value());
     copy.bind(out);
 }
 
