@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "tests/friendly/FriendlyTestSupport.h"
@@ -495,6 +496,67 @@ TEST(SetKeys, NumbersAndOtherValues) {
     EXPECT_EQ(reals.size(), 2u);
     EXPECT_TRUE(reals.contains(valueOf(std::nan(""))));
     EXPECT_TRUE(reals.contains(valueOf(1.5f)));
+}
+
+}  // namespace
+
+namespace {
+
+// Short texts lie inside the string and longer ones in a block of their
+// own; the text, the size and the capacity the string reports are the same
+// on either side of that line, through every way of changing it.
+TEST(StringRoom, TextSizeAndCapacityAcrossTheInlineRoom) {
+    Utf8String text = createUtf8String();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::string expected;
+        unsigned long long capacity;
+    };
+    const Step steps[] = {
+        {"set short", [&] { text.set("abc"); }, "abc", 3},
+        {"append to 15", [&] { text.append("defghijklmno"); }, "abcdefghijklmno", 15},
+        {"append to 16", [&] { text.append("p"); }, "abcdefghijklmnop", 16},
+        {"set shorter keeps the room", [&] { text.set("xy"); }, "xy", 16},
+        {"set from itself", [&] { text.set(text.get() + 1); }, "y", 16},
+        {"null", [&] { text.set(static_cast<const char*>(nullptr)); }, "", 0},
+        {"set short again", [&] { text.set("0123456789"); }, "0123456789", 10},
+        {"append itself", [&] { text.append(text.get()); }, "01234567890123456789", 20},
+        {"set from itself, shorter", [&] { text.set(text.get() + 12); }, "23456789", 20},
+        {"reserve less", [&] { text.reserve(4); }, "23456789", 20},
+        {"null and reserve", [&] {
+             text.set(static_cast<const char*>(nullptr));
+             text.reserve(5);
+         }, "", 5},
+        {"set into the reserve", [&] { text.set("hello"); }, "hello", 5},
+        {"append past it", [&] { text.append(L"\u00E9"); }, "hello\xC3\xA9", 7},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(text.get() != nullptr ? std::string(text.get()) : std::string(), step.expected) << step.what;
+        EXPECT_EQ(text.size(), step.expected.size()) << step.what;
+        EXPECT_EQ(text.capacity(), step.capacity) << step.what;
+    }
+
+    // UTF-16 units take two bytes each: seven fit inside, eight do not.
+    Utf16String wide = createUtf16String();
+    wide.set(u"1234567");
+    EXPECT_EQ(wide.capacity(), 7u);
+    wide.append(u"8");
+    EXPECT_EQ(std::u16string(wide.get()), u"12345678");
+    EXPECT_EQ(wide.capacity(), 8u);
+    // Conversions fill room reserved for the worst case and give back the
+    // rest, inside or not.
+    for (const char* source : {"ab", "caf\xC3\xA9", "a text longer than the inline room"}) {
+        Utf8String narrow = createUtf8String();
+        narrow.set(source);
+        Utf16String converted = convertToUtf16String(narrow);
+        Utf8String back = convertToUtf8String(converted);
+        EXPECT_STREQ(back.get(), source);
+        EXPECT_EQ(back.size(), std::strlen(source));
+        EXPECT_EQ(back.capacity(), back.size()) << source;
+        EXPECT_EQ(converted.capacity(), converted.size()) << source;
+    }
 }
 
 }  // namespace

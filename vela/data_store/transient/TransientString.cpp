@@ -35,9 +35,10 @@ unsigned short fixedStorageSizeOf(const data::DataSpecification* spec) {
 template <class Unit>
 Unit* allocateUnits(std::size_t units) {
     if (units > kMostUnits) error::Error::outOfRange(static_cast<unsigned long long>(units), 0ULL, kMostUnits, "count");
-    // malloc rather than new[], so that a conversion can give back the room
-    // it did not need in place (shrinkTo).
-    Unit* buffer = static_cast<Unit*>(std::malloc(sizeof(Unit) * (units + 1)));
+    // Through the global allocation function, as every other allocation of
+    // the library is, so that whatever counts the process's memory sees
+    // strings too.
+    Unit* buffer = static_cast<Unit*>(::operator new(sizeof(Unit) * (units + 1), std::nothrow));
     if (buffer == nullptr) {
         const std::string detail = std::to_string(units) + " code units";
         error::Error::overflow("Not enough memory for the string", detail.c_str());
@@ -103,7 +104,13 @@ auto TransientStringBase<T, N>::sharedEmpty() -> Unit* {
 
 template <class T, int N>
 void TransientStringBase<T, N>::freeContents() {
-    if (contents_ != sharedEmpty()) std::free(contents_);
+    if (contents_ != sharedEmpty() && contents_ != inline_) ::operator delete(contents_);
+}
+
+template <class T, int N>
+auto TransientStringBase<T, N>::acquire(std::size_t units) -> Unit* {
+    if (!isFixed() && units < InlineUnits) return inline_;
+    return allocateUnits<Unit>(units);
 }
 
 template <class T, int N>
@@ -174,9 +181,9 @@ void TransientStringBase<T, N>::reserve(unsigned long long count) {
     // contents already hold: never make the buffer smaller than they are.
     const std::size_t held = static_cast<std::size_t>(size());
     const std::size_t units = std::max<std::size_t>(static_cast<std::size_t>(count), held);
-    Unit* fresh = allocateUnits<Unit>(units);
+    Unit* fresh = acquire(units);
     if (contents_ != nullptr)
-        std::memcpy(fresh, contents_, sizeof(Unit) * (held + 1));
+        std::memmove(fresh, contents_, sizeof(Unit) * (held + 1));
     else
         fresh[0] = 0;
     freeContents();
@@ -193,12 +200,22 @@ void TransientStringBase<T, N>::shrinkTo(std::size_t units) {
     if (isFixed() || contents_ == nullptr) return;
     contents_[units] = 0;
     size_ = static_cast<std::uint32_t>(units);
-    // Giving back the end of a block moves nothing (and a failure to, which
-    // the C library allows, keeps the larger block).
-    if (Unit* smaller = static_cast<Unit*>(std::realloc(contents_, sizeof(Unit) * (units + 1)))) {
+    if (contents_ != inline_) {
+        // The text moves into room of its size (inside the string when it
+        // fits); should there be no memory for that, it keeps the larger
+        // block and its capacity.
+        Unit* smaller = units < InlineUnits
+                            ? inline_
+                            : static_cast<Unit*>(::operator new(sizeof(Unit) * (units + 1), std::nothrow));
+        if (smaller == nullptr) {
+            changed();
+            return;
+        }
+        std::memcpy(smaller, contents_, sizeof(Unit) * (units + 1));
+        ::operator delete(contents_);
         contents_ = smaller;
-        capacity_ = static_cast<std::uint16_t>(units);
     }
+    capacity_ = static_cast<std::uint16_t>(units);
     changed();
 }
 
@@ -236,8 +253,8 @@ auto TransientStringBase<T, N>::roomFor(std::size_t units, bool appending) -> Un
         size_ = static_cast<std::uint32_t>(total);
         return contents_ + held;
     }
-    Unit* fresh = allocateUnits<Unit>(total);
-    if (appending && contents_ != nullptr) std::memcpy(fresh, contents_, sizeof(Unit) * held);
+    Unit* fresh = acquire(total);
+    if (appending && contents_ != nullptr) std::memmove(fresh, contents_, sizeof(Unit) * held);
     fresh[held] = 0;
     freeContents();
     contents_ = fresh;
@@ -258,8 +275,8 @@ void TransientStringBase<T, N>::setImpl(const Unit* text) {
     const std::size_t held = static_cast<std::size_t>(size());
     const bool inside = contents_ != nullptr && text >= contents_ && text <= contents_ + held;
     if (inside && !isFixed() && (capacity_ == 0 || capacity_ < units)) {
-        Unit* fresh = allocateUnits<Unit>(units);
-        std::memcpy(fresh, text, sizeof(Unit) * (units + 1));
+        Unit* fresh = acquire(units);
+        std::memmove(fresh, text, sizeof(Unit) * (units + 1));
         freeContents();
         contents_ = fresh;
         capacity_ = static_cast<std::uint16_t>(units);

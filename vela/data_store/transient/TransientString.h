@@ -8,8 +8,10 @@
 // does). The library's conversions write a new string's text straight into
 // the room that reserve() made: reserve() therefore forgets the count, and
 // the next size() counts the units once. An attribute's empty string shares
-// one static terminator instead of a buffer of its own. N is the storage of
-// the string's specification:
+// one static terminator instead of a buffer of its own, and a short text
+// (up to 15 bytes of units and the terminator's) lies in 16 bytes inside the
+// string rather than in a block of its own; neither changes the capacity the
+// string reports. N is the storage of the string's specification:
 //  - 1, Fixed: the buffer is allocated once, with the fixed storage size of
 //    the specification's StringFacet (terminator included), and the string
 //    is never null; contents that would not fit report
@@ -121,8 +123,14 @@ protected:
     // The shared terminator of empty strings without a buffer, which is
     // never written or freed.
     static Unit* sharedEmpty();
-    // Frees the buffer unless it is the shared terminator.
+    // Frees the buffer unless it is the shared terminator or the inline one.
     void freeContents();
+    // A buffer for `units` code units and the terminator: the inline one
+    // when they fit, else a new block (with allocateUnits' errors). It may
+    // be the buffer the contents lie in now.
+    Unit* acquire(std::size_t units);
+
+    static constexpr std::size_t InlineUnits = 16 / sizeof(Unit);
 
     // A count that is not known: the units are counted at the next size().
     static constexpr std::uint32_t UnknownSize = 0xFFFFFFFFu;
@@ -131,6 +139,7 @@ protected:
     std::uint16_t capacity_;
     std::uint32_t version_;
     mutable std::uint32_t size_;
+    Unit inline_[InlineUnits];
 };
 
 template <class T, int N, int A, int B>
