@@ -52,8 +52,17 @@ AccessorValue AccessorValue::referenceFor(data::DataSpecification* spec, const d
 
 void AccessorValue::assign(const data::Variable& value) {
     if (!handle_) data::report(data::DataError::NullAdaptor, "");
+    data_adaptor::Adaptor* adaptor = handle_.adaptor();
+    data::DataSpecification* spec = adaptor->specification(true);
+    if (spec == nullptr) data::report(data::DataError::NullDataSpecification);
+    // The value holds its adaptor for the span of the assignment: bound
+    // without references, and emptied again however the assignment ends.
     data::Variable slot;
-    bind(slot);
+    struct Unbind {
+        data::Variable& bound;
+        ~Unbind() { data::details::ValueAccess::Internals::dropBorrowed(bound); }
+    } unbind{slot};
+    data::details::ValueAccess::Internals::bindBorrowed(slot, nullptr, spec, adaptor);
     slot = value;
 }
 

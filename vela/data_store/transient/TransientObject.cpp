@@ -12,6 +12,7 @@
 #include "vela/data/LogicalType.h"
 #include "vela/data/ValueAccess.h"
 #include "vela/data/ValueAccessInternals.h"
+#include "vela/data/detail/AdaptorCast.h"
 #include "vela/data/Variable.h"
 #include "vela/data_adaptor/Attribute.h"
 #include "vela/data_adaptor/Class.h"
@@ -31,7 +32,7 @@ namespace {
 // specification.
 data::Class classOf(const data::DataSpecification* spec) {
     if (spec == nullptr || spec->logicalType() != data::LogicalType::Object) return data::Class();
-    const auto* facet = dynamic_cast<const data::ObjectFacet*>(spec->facet());
+    const auto* facet = data::details::adaptorCast<const data::ObjectFacet>(spec->facet());
     return facet != nullptr ? facet->objectClass() : data::Class();
 }
 
