@@ -498,6 +498,31 @@ TEST(SetKeys, NumbersAndOtherValues) {
     EXPECT_TRUE(reals.contains(valueOf(1.5f)));
 }
 
+// Map keys of numbers order and match by value too, a NaN key matching
+// only a NaN, and keys of another number type are converted first.
+TEST(SetKeys, MapKeys) {
+    Map prices = createMap(mapOf(specificationOf<int>(), specificationOf<double>()));
+    for (int key : {30, -5, 12, 30}) prices.put(valueOf(key), valueOf(key * 0.5));
+    EXPECT_EQ(prices.size(), 3u);
+    EXPECT_EQ(prices.get<double>(12), 6.0);
+    EXPECT_TRUE(prices.containsKey(valueOf(30LL)));
+    EXPECT_FALSE(prices.containsKey(valueOf(31)));
+    EXPECT_FALSE(prices.add(valueOf(-5), valueOf(1.0)));
+    std::vector<int> keys;
+    for (auto [key, value] : prices) keys.push_back(get<int>(key));
+    EXPECT_EQ(keys, (std::vector<int>{-5, 12, 30}));
+    EXPECT_TRUE(prices.remove(valueOf(12)));
+    EXPECT_FALSE(prices.containsKey(valueOf(12)));
+
+    Map byReal = createMap(mapOf(specificationOf<double>(), specificationOf<int>()));
+    byReal.put(valueOf(std::nan("")), valueOf(1));
+    byReal.put(valueOf(2.5), valueOf(2));
+    byReal.put(valueOf(std::nan("")), valueOf(3));
+    EXPECT_EQ(byReal.size(), 2u);
+    EXPECT_EQ(byReal.get<int>(valueOf(std::nan(""))), 3);
+    EXPECT_EQ(byReal.get<int>(2.5), 2);
+}
+
 }  // namespace
 
 namespace {

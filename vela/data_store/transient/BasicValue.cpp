@@ -13,6 +13,7 @@
 #include "vela/data/ValueAccessInternals.h"
 #include "vela/data/ValueAccessNativeType.h"
 #include "vela/data_store/transient/ObjectLayout.h"
+#include "vela/data_store/transient/ValueOrder.h"
 
 namespace vela {
 namespace data_store {
@@ -158,6 +159,20 @@ BasicKey BasicKey::madeFrom(const data::Variable& value) {
     slot = value;
     std::memcpy(made.bytes_, details::BasicValueCell::bytesOf(slot), sizeof made.bytes_);
     return made;
+}
+
+int BasicKey::compare(const BasicKey& a, const BasicKey& b) {
+    if (a.spec_ == b.spec_) {
+        if (const RawOrder raw = rawOrderFor(a.spec_.get())) return raw(a.bytes_, b.bytes_);
+    }
+    return data_adaptor::details::compareAsElements(a.value(), b.value());
+}
+
+int BasicKey::compare(const BasicKey& a, const data::Variable& b) {
+    if (a.spec_.get() == b.specification()) {
+        if (const RawOrder raw = rawOrderFor(a.spec_.get())) return raw(a.bytes_, rawBytesOf(b));
+    }
+    return data_adaptor::details::compareAsElements(a.value(), b);
 }
 
 data::Variable BasicKey::value() const {

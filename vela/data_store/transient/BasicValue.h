@@ -137,12 +137,10 @@ public:
     // the raw orders of sets and maps compare, right in the tree's node.
     const void* bytes() const { return bytes_; }
 
-    static int compare(const BasicKey& a, const BasicKey& b) {
-        return data_adaptor::details::compareAsElements(a.value(), b.value());
-    }
-    static int compare(const BasicKey& a, const data::Variable& b) {
-        return data_adaptor::details::compareAsElements(a.value(), b);
-    }
+    // The collection order of the values (compareAsElements); numbers of
+    // one specification compare by their bytes, as sets order them.
+    static int compare(const BasicKey& a, const BasicKey& b);
+    static int compare(const BasicKey& a, const data::Variable& b);
 
 private:
     explicit BasicKey(data::DataSpecification* spec) : spec_(spec), bytes_{} {}
