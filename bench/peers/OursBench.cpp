@@ -173,10 +173,14 @@ void readByName(benchmark::State& state) {
 void readByHandle(benchmark::State& state) {
     std::vector<Object> people;
     makePeople(people, static_cast<std::size_t>(state.range(0)));
+    // The handles of the classes the objects are of (the ones their
+    // provider activated), so that each names its own slot.
+    const Class personClass = people.front().getClass();
+    const Class addressClass = people.front().get<Object>("address").getClass();
     std::vector<Attribute> a;
-    for (const char* name : peers::personAttributes()) a.push_back(person().lookupAttribute(name));
-    const Attribute street = address().lookupAttribute("street");
-    const Attribute city = address().lookupAttribute("city");
+    for (const char* name : peers::personAttributes()) a.push_back(personClass.lookupAttribute(name));
+    const Attribute street = addressClass.lookupAttribute("street");
+    const Attribute city = addressClass.lookupAttribute("city");
     for (auto _ : state) {
         double sum = 0;
         for (Object& o : people) {

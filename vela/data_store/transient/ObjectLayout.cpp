@@ -195,8 +195,10 @@ int ObjectLayout::find(const data_adaptor::Attribute& attribute) const {
         const std::size_t slot = byAddress_[at] - 1u;
         if (attributes_[slot] == &attribute) return static_cast<int>(slot);
     }
+    // An attribute of another class object (a copy the provider activated,
+    // say) goes by its name, through the names' hash.
     const char* name = attribute.name();
-    return find(std::string_view(name != nullptr ? name : ""));
+    return find(name != nullptr ? name : "");
 }
 
 }  // namespace transient
