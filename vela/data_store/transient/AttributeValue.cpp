@@ -12,6 +12,7 @@
 #include "vela/data_adaptor/Adaptor.h"
 #include "vela/data_adaptor/String.h"
 #include "vela/data_store/transient/TransientDataStore.h"
+#include "vela/data_store/transient/TransientString.h"
 
 namespace vela {
 namespace data_store {
@@ -49,10 +50,17 @@ AttributeValue::AttributeValue(data::DataSpecification* spec)
 }
 
 data_adaptor::Adaptor* AttributeValue::newDefaultValue(data::DataSpecification* spec) {
-    data_adaptor::Adaptor* made = TransientDataStore::instance().createAdaptor(spec);
-    // A string attribute starts as an empty string, not a null one.
-    if (auto* string = dynamic_cast<data_adaptor::String*>(made)) string->reserve(0);
-    return made;
+    const TransientDataStore& store = TransientDataStore::instance();
+    // A string attribute starts as an empty string, not a null one. The
+    // store's string is made here as the store would make it, so that no
+    // cast (slow across the library's boundary) looks for a string among
+    // the adaptors.
+    if (spec != nullptr && spec->logicalType() == data::LogicalType::String) {
+        data_adaptor::String* string = createTransientString(spec, &store);
+        if (string != nullptr) string->reserve(0);
+        return string;
+    }
+    return store.createAdaptor(spec);
 }
 
 AttributeValue::AttributeValue(data::DataSpecification* spec, data_adaptor::Adaptor* value)
