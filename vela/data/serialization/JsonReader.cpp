@@ -568,13 +568,15 @@ private:
     // and stored as the native type of that width.
     Variable integer(od::value& v, const char* at, od::json_type type, DataSpecification* spec) {
         if (type != od::json_type::number) expected(at, spec, type);
-        const std::string token(trimmed(v.raw_json_token()));
-        if (token.find_first_of(".eE") != std::string::npos) refused(at, "expected " + typeName(spec) + ", found " + token);
+        // The number's text, in the parser's buffer: copied only for a message.
+        const std::string_view token = trimmed(v.raw_json_token());
+        if (token.find_first_of(".eE") != std::string_view::npos)
+            refused(at, "expected " + typeName(spec) + ", found " + std::string(token));
         const bool isUnsigned = spec->encoding() == IntegerEncoding::Unsigned;
         const unsigned storage = spec->storage();
         const bool sized = storage == 1 || storage == 2 || storage == 4 || storage == 8;
         const auto outOfRange = [&](const std::string& range) {
-            refused(at, token + " is out of the range " + range + " of " + typeName(spec));
+            refused(at, std::string(token) + " is out of the range " + range + " of " + typeName(spec));
         };
         if (!token.empty() && token[0] == '-') {
             std::int64_t n = 0;
@@ -632,29 +634,33 @@ private:
             }
             if (type != od::json_type::number) expected(at, spec, type);
             // From the number's own digits: a double would lose them.
-            const std::string token(trimmed(v.raw_json_token()));
+            const std::string_view token = trimmed(v.raw_json_token());
             double ignored = 0;
             checkNumber(v.get_double().get(ignored), at, token, spec);
+            // Zero-terminated in the reader's own text, which keeps its room.
+            text_.assign(token.data(), token.size());
+            if (text_.find_first_of("eE") != std::string::npos) text_ = decimalDigits(text_);
             DotNetDecimal decimal;
-            guarded(at, [&] { decimal = DotNetDecimal::parse(decimalDigits(token).c_str()); });
+            guarded(at, [&] { decimal = DotNetDecimal::parse(text_.c_str()); });
             return basic<DotNetDecimal>(at, spec, decimal);
         }
         if (type != od::json_type::number) expected(at, spec, type);
         double d = 0;
-        checkNumber(v.get_double().get(d), at, std::string(trimmed(v.raw_json_token())), spec);
+        checkNumber(v.get_double().get(d), at, trimmed(v.raw_json_token()), spec);
         if (spec->encoding() == RealEncoding::Float && spec->storage() == RealStorage::Bits32) {
             // The writer writes the shortest text of the float, which as a
             // double may lie just past the largest float: rounded as a float.
             // std::from_chars reads the text as JSON writes it, whatever the
             // process's locale (std::strtof would take the locale's decimal
             // separator).
-            const std::string token(trimmed(v.raw_json_token()));
+            const std::string_view token = trimmed(v.raw_json_token());
             float f = 0;
             const std::from_chars_result read = std::from_chars(token.data(), token.data() + token.size(), f);
             // Too small for a float is zero or a subnormal, as before; too
             // large is out of range.
             if (read.ec == std::errc::result_out_of_range && std::fabs(d) < 1) f = static_cast<float>(d);
-            else if (read.ec != std::errc() || std::isinf(f)) refused(at, token + " is out of the range of Float");
+            else if (read.ec != std::errc() || std::isinf(f))
+                refused(at, std::string(token) + " is out of the range of Float");
             return basic<float>(at, spec, f);
         }
         return basic<double>(at, spec, d);
@@ -662,9 +668,9 @@ private:
 
     // A JSON number that is sound but too large for a double is out of the
     // range of the type, not a problem of the parser.
-    void checkNumber(simdjson::error_code error, const char* at, const std::string& token, DataSpecification* spec) {
+    void checkNumber(simdjson::error_code error, const char* at, std::string_view token, DataSpecification* spec) {
         if (error == simdjson::NUMBER_ERROR || error == simdjson::NUMBER_OUT_OF_RANGE)
-            refused(at, token + " is out of the range of " + typeName(spec));
+            refused(at, std::string(token) + " is out of the range of " + typeName(spec));
         check(error, at);
     }
 
