@@ -2,6 +2,9 @@
 // the adaptor interface its handle wraps.
 #include "vela/data/ValueAccess.h"
 
+#include <cstddef>
+#include <typeinfo>
+
 #include "vela/data/DataSpecification.h"
 #include "vela/data/StandardSpecifications.h"
 #include "vela/data/ValueAccessInternals.h"
@@ -77,9 +80,24 @@ typename HandleTraits<Handle>::AdaptorType* checkedAdaptor(const Variable& varia
     if (adaptor == nullptr) return nullptr;
     // The data specification tells what the adaptor should be; the cast makes sure
     // that a store which handed out something else is caught here rather
-    // than called through the wrong interface.
-    auto* typed = dynamic_cast<typename HandleTraits<Handle>::AdaptorType*>(adaptor);
+    // than called through the wrong interface. The cast is slow across the
+    // library's boundary, and its answer depends only on the adaptor's own
+    // type and on where the adaptor lies in it: the last answer is kept, for
+    // the next adaptor of the same type.
+    using Typed = typename HandleTraits<Handle>::AdaptorType;
+    struct LastCast {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t from = 0;  // of the adaptor, from the whole object
+        std::ptrdiff_t to = 0;    // of the answer, from the whole object
+    };
+    thread_local LastCast last;
+    char* const whole = static_cast<char*>(dynamic_cast<void*>(adaptor));
+    const std::type_info* const type = &typeid(*adaptor);
+    const std::ptrdiff_t from = reinterpret_cast<char*>(adaptor) - whole;
+    if (type == last.type && from == last.from) return reinterpret_cast<Typed*>(whole + last.to);
+    auto* typed = dynamic_cast<Typed*>(adaptor);
     if (typed == nullptr) ValueAccess::Internals::reportIncompatible(variable, SpecificationForBase<Handle>::get());
+    last = LastCast{type, from, reinterpret_cast<char*>(typed) - whole};
     return typed;
 }
 
