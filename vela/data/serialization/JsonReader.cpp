@@ -298,18 +298,29 @@ public:
     // of one read are mostly of a few classes with a few attributes: the
     // ones found are kept, with the class that holds them and their value
     // specification, for the members of the next object. They stay where
-    // they are for the whole read (PresentMember points at them).
+    // they are for the whole read (PresentMember points at them). The
+    // objects mostly give their members in the same order: the search
+    // starts after the attribute found last.
     const FoundAttribute* lookupAttribute(const Class& objectClass, std::string_view key) {
         const data_adaptor::Class* owner = objectClass.adaptor();
-        for (const FoundAttribute& found : attributes_)
-            if (found.owner.adaptor() == owner && found.name == key) return &found;
-        if (attributes_.size() >= KeptAttributes) return nullptr;
+        const std::size_t kept = attributes_.size();
+        std::size_t i = nextGuess_ < kept ? nextGuess_ : 0;
+        for (std::size_t n = 0; n < kept; ++n) {
+            const FoundAttribute& found = attributes_[i];
+            i = i + 1 == kept ? 0 : i + 1;
+            if (found.owner.adaptor() == owner && found.name == key) {
+                nextGuess_ = i;
+                return &found;
+            }
+        }
+        if (kept >= KeptAttributes) return nullptr;
         std::string name(key);
         Attribute attribute = objectClass.lookupAttribute(name.c_str());
         if (!attribute) return nullptr;
         DataSpecification* spec = attribute.attributeValueSpecification();
         if (attributes_.empty()) attributes_.reserve(KeptAttributes);
         attributes_.push_back({objectClass, std::move(name), std::move(attribute), spec});
+        nextGuess_ = attributes_.size();
         return &attributes_.back();
     }
 
@@ -973,6 +984,8 @@ private:
     // Room for all it keeps is reserved with the first, so that nothing it
     // keeps moves.
     std::vector<FoundAttribute> attributes_;
+    // Where lookupAttribute looks first.
+    std::size_t nextGuess_ = 0;
 };
 
 // Deletes the persistent objects made so far unless the read completes.
