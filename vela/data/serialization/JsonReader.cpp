@@ -1465,9 +1465,19 @@ std::vector<Object> readJsonObjects(const std::string& text, const Class& object
             if (type != od::json_type::array) reader.refused(at, std::string("expected an array of objects, found ") + foundText(type));
             reader.check(v.get_array().get(array), at);
             std::size_t index = 0;
+            const char* first = nullptr;
             for (auto item : array) {
                 od::value element;
                 reader.check(item.get(element), at);
+                // Room for as many objects as the text holds if they are all
+                // as long as the first, so that the objects are not copied
+                // again and again as the vector grows; a short first object
+                // reserves no more than a few handles per byte of text.
+                const char* elementAt = element.raw_json_token().data();
+                if (index == 0) first = elementAt;
+                if (index == 1 && elementAt > first)
+                    objects.reserve(std::min(text.size() / static_cast<std::size_t>(elementAt - first),
+                                             text.size() / 8) + 1);
                 // The path names the element: "$[3].age".
                 reader.pushIndex(index++);
                 objects.push_back(readOneObject(reader, element, objectClass, persistent, &rollback));
