@@ -126,9 +126,11 @@ void Object::accept(DataVisitor& visitor) {
     // An empty handle reports NullAdaptor "Class"; a lazily found class is
     // resolved by its first question.
     const unsigned int count = objectClass.numberOfAttributes();
+    // One Variable bound to each value in turn: bound again to the same
+    // object, it takes no new reference.
+    Variable value;
     for (unsigned int position = 0; position < count; ++position) {
         const Attribute attribute = objectClass.attribute(position);
-        Variable value;
         attributeValue(attribute, value);
         if (!visitor.visitMiddle(*this, attribute, value)) break;
     }
