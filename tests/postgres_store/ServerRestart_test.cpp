@@ -112,8 +112,7 @@ void interruptedGroup(const Case& c) {
     std::fprintf(stderr, "%s: reported \"%s\"\n", c.name, message.c_str());
     require(fromTheDataLayer, "the interrupted group reports an error of the data layer");
     const std::string text = lowered(message);
-    require(text.find("connection") != std::string::npos || text.find("server") != std::string::npos,
-            "the error says that the server or the connection to it was lost");
+    require(text.find("connection") != std::string::npos, "the error says that the connection to the server was lost");
     const std::string password = serverPassword();
     require(!password.empty() && message.find(password) == std::string::npos, "and shows no password");
 
