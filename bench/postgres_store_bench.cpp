@@ -83,6 +83,9 @@ bool isReader() { return std::getenv("KADATA_BENCH_READER") != nullptr; }
 PGconn* connectTo(const std::string& uri) {
     PGconn* connection = PQconnectdb(uri.c_str());
     if (PQstatus(connection) != CONNECTION_OK) giveUp(std::string("cannot reach the server: ") + PQerrorMessage(connection));
+    // The server's notices ("does not exist, skipping") are no results.
+    PQsetNoticeProcessor(
+        connection, [](void*, const char*) {}, nullptr);
     return connection;
 }
 
