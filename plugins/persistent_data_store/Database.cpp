@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "PersistentDataStore.h"
 #include "StoreFile.h"
 #include "vela/data/DataError.h"
 
@@ -12,8 +13,8 @@ Database::Database() = default;
 // open group's transaction is then rolled back by SQLite.
 Database::~Database() = default;
 
-sqlite::Connection& Database::connection() {
-    if (connection_ == nullptr) connection_ = sqlite::openStore();
+store::Connection& Database::connection() {
+    if (connection_ == nullptr) connection_ = store::openStore();
     return *connection_;
 }
 
@@ -25,6 +26,43 @@ const ObjectTable& Database::tableFor(const data::Class& objectClass) {
     return *tables_.emplace(number, std::move(table)).first->second;
 }
 
+namespace {
+
+// How many identifiers are taken at once where the database hands out
+// blocks; those a process does not use are never handed out.
+constexpr std::int64_t IdentifierBlock = 128;
+
+}  // namespace
+
+kaId Database::enterObject(const data::Class& objectClass) {
+    store::Connection& connection = this->connection();
+    std::int64_t number = 0;
+    if (const char* take = connection.takeObjectIdentifiers()) {
+        if (identifiers_.empty()) {
+            store::Use block(connection, take);
+            block->bind(1, IdentifierBlock);
+            while (block->step()) identifiers_.push_back(block->integer(0));
+            if (identifiers_.empty()) connection.failWith("it handed out no object identifier");
+        }
+        number = identifiers_.front();
+        identifiers_.pop_front();
+        store::Use entry(connection, "INSERT INTO objects(kaid, class_number, class_name) VALUES(?1, ?2, ?3)");
+        entry->bind(1, number)
+            .bind(2, static_cast<std::int64_t>(objectClass.classNumber()))
+            .bind(3, std::string(objectClass.name()))
+            .run();
+    } else {
+        store::Use entry(connection,
+                         "INSERT INTO objects(class_number, class_name) VALUES(?1, ?2) RETURNING kaid");
+        entry->bind(1, static_cast<std::int64_t>(objectClass.classNumber())).bind(2, std::string(objectClass.name()));
+        if (!entry->step()) connection.failWith("it handed out no object identifier");
+        number = entry->integer(0);
+    }
+    const kaId id = kaId::fromValue(static_cast<unsigned long long>(number));
+    if (id.isNull() || id.value() >= PersistentDataStore::FirstMemoryNumber) connection.failWith("its object identifiers are used up");
+    return id;
+}
+
 void Database::requireOwnGroup(const char* what) const {
     if (groups_.empty() || groupOwner_.load() != std::this_thread::get_id())
         data::report(data::DataError::InvalidArgument, "No change group is open on this thread", what);
@@ -33,7 +71,7 @@ void Database::requireOwnGroup(const char* what) const {
 void Database::beginGroup() {
     mutex_.lock();
     try {
-        groups_.push_back(std::make_unique<sqlite::Transaction>(connection()));
+        groups_.push_back(std::make_unique<store::Transaction>(connection()));
     } catch (...) {
         mutex_.unlock();
         throw;

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,7 +18,8 @@
 #include <vector>
 
 #include "ObjectTable.h"
-#include "Sqlite.h"
+#include "StoreConnection.h"
+#include "vela/platform/KaId.h"
 #include "vela/schema_provider/Class.h"
 
 namespace vela {
@@ -35,11 +38,16 @@ public:
     // The connection; opened (and the file checked) on first use, which
     // reports what is wrong with the file, and again at the next call
     // after a failure. Called with the lock held.
-    sqlite::Connection& connection();
+    store::Connection& connection();
 
     // The table of `objectClass`, laid out on first use. Called with the
     // lock held.
     const ObjectTable& tableFor(const data::Class& objectClass);
+
+    // A new row of the table objects for an object of `objectClass`: its
+    // kaId, handed out by the database (a block at a time where it can).
+    // Called with the lock held.
+    kaId enterObject(const data::Class& objectClass);
 
     // Change groups of the calling thread; see ChangeGroup.h. begin takes
     // the lock and keeps it; the end of the outermost group gives it back.
@@ -57,10 +65,12 @@ private:
     void endGroup();
 
     std::recursive_mutex mutex_;
-    std::unique_ptr<sqlite::Connection> connection_;
+    std::unique_ptr<store::Connection> connection_;
     std::map<unsigned, std::unique_ptr<ObjectTable>> tables_;
-    std::vector<std::unique_ptr<sqlite::Transaction>> groups_;
+    std::vector<std::unique_ptr<store::Transaction>> groups_;
     std::atomic<std::thread::id> groupOwner_;
+    // Identifiers taken from the database and not yet handed out.
+    std::deque<std::int64_t> identifiers_;
 };
 
 }  // namespace persistent_data_store

@@ -1,8 +1,7 @@
 #include "ObjectTable.h"
 
-#include <sqlite3.h>
-
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "ValueBlob.h"
@@ -48,39 +47,31 @@ ObjectTable::Kind kindOf(const data::DataSpecification* spec, const char* attrib
     data::report(data::DataError::InvalidArgument, detail.c_str(), "attribute");
 }
 
-const char* columnType(ObjectTable::Kind kind) {
+store::Storage storageOf(ObjectTable::Kind kind) {
     switch (kind) {
         case ObjectTable::Kind::Integer:
         case ObjectTable::Kind::Reference:
-            return "INTEGER";
+            return store::Storage::Integer;
         case ObjectTable::Kind::Real:
-            return "REAL";
+            return store::Storage::Real;
         case ObjectTable::Kind::Utf8:
-            return "TEXT";
+            return store::Storage::Text;
         default:
-            return "BLOB";
+            return store::Storage::Blob;
     }
 }
 
 }  // namespace
 
-std::string ObjectTable::quoted(const std::string& name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
+std::string ObjectTable::quoted(const std::string& name) { return store::quoted(name); }
 
-ObjectTable::ObjectTable(sqlite::Connection& connection, const data::Class& objectClass)
+ObjectTable::ObjectTable(store::Connection& connection, const data::Class& objectClass)
     : classNumber_(objectClass.classNumber()) {
     char number[16];
     std::snprintf(number, sizeof number, "%08X", classNumber_);
-    name_ = std::string(objectClass.name()) + ":" + number;
-    // SQLite keeps names beginning with "sqlite_" (in any case) to itself.
-    if (sqlite3_strnicmp(name_.c_str(), "sqlite_", 7) == 0) name_ = "kadata." + name_;
+    const std::string className = objectClass.name();
+    name_ = connection.tableName(className + ":" + number, className.size());
+    nanAsBytes_ = !connection.keepsNaN();
     const unsigned count = objectClass.numberOfAttributes();
     for (unsigned position = 0; position < count; ++position) {
         data::Attribute attribute = objectClass.attribute(position);
@@ -88,43 +79,63 @@ ObjectTable::ObjectTable(sqlite::Connection& connection, const data::Class& obje
         data::DataSpecification* spec = adaptor->attributeValueSpecification();
         if (spec == nullptr) data::report(data::DataError::NullDataSpecification);
         const char* attributeName = adaptor->name() != nullptr ? adaptor->name() : "";
-        Column column{std::string(attributeName) + "#" + std::to_string(adaptor->id()), spec,
-                      kindOf(spec, attributeName), std::string()};
+        Column column{connection.columnName(std::string(attributeName) + "#" + std::to_string(adaptor->id()),
+                                            std::strlen(attributeName)),
+                      spec, kindOf(spec, attributeName), std::string()};
         columns_.push_back(std::move(column));
     }
 
-    // Made, or completed, in one transaction, so that two processes making
-    // the first objects of a class at once agree on the table. A column is
-    // found by its attribute id, so one made before the attribute was
-    // renamed keeps serving it.
-    sqlite::Transaction transaction(connection);
+    // Made, or completed, in one transaction under the lock of the class's
+    // table, so that two processes making the first objects of a class at
+    // once agree on the table. A column is found by its attribute id, so
+    // one made before the attribute was renamed keeps serving it. The
+    // columns are read first without the lock: a table laid out already
+    // (the common case) needs no write.
     std::map<std::string, std::string> present;  // by "#<id>"
-    {
-        sqlite::Statement info(connection, ("PRAGMA table_info(" + quoted(name_) + ")").c_str());
-        while (info.step()) {
-            const std::string column = info.text(1);
+    auto readColumns = [&] {
+        present.clear();
+        store::Use info(connection, connection.columnsOfTable());
+        info->bind(1, name_);
+        while (info->step()) {
+            const std::string column = info->text(0);
             const std::string::size_type mark = column.rfind('#');
             present.emplace(mark == std::string::npos ? column : column.substr(mark), column);
         }
-    }
-    if (present.empty()) {
-        std::string create = "CREATE TABLE " + quoted(name_) + "(kaid INTEGER PRIMARY KEY";
-        for (const Column& column : columns_) create += ", " + quoted(column.name) + " " + columnType(column.kind);
-        create += ")";
-        connection.execute(create.c_str());
-    } else {
+    };
+    auto complete = [&] {
         for (Column& column : columns_) {
             auto found = present.find(column.name.substr(column.name.rfind('#')));
-            if (found != present.end()) {
-                column.name = found->second;
-                continue;
-            }
-            connection.execute(("ALTER TABLE " + quoted(name_) + " ADD COLUMN " + quoted(column.name) + " " +
-                                columnType(column.kind))
-                                   .c_str());
+            if (found == present.end()) return false;
+            column.name = found->second;
         }
+        return true;
+    };
+    readColumns();
+    if (present.empty() || !complete()) {
+        store::Transaction transaction(connection);
+        connection.lockLayout(classNumber_);
+        readColumns();
+        if (present.empty()) {
+            std::string create = "CREATE TABLE " + quoted(name_) + "(kaid " +
+                                 connection.typeName(store::Storage::Integer) + " PRIMARY KEY";
+            for (const Column& column : columns_)
+                create += ", " + quoted(column.name) + " " + connection.typeName(storageOf(column.kind));
+            create += ")";
+            connection.execute(create.c_str());
+        } else {
+            for (Column& column : columns_) {
+                auto found = present.find(column.name.substr(column.name.rfind('#')));
+                if (found != present.end()) {
+                    column.name = found->second;
+                    continue;
+                }
+                connection.execute(("ALTER TABLE " + quoted(name_) + " ADD COLUMN " + quoted(column.name) + " " +
+                                    connection.typeName(storageOf(column.kind)))
+                                       .c_str());
+            }
+        }
+        transaction.commit();
     }
-    transaction.commit();
 
     for (Column& column : columns_)
         column.update = "UPDATE " + quoted(name_) + " SET " + quoted(column.name) + " = ?1 WHERE kaid = ?2";
@@ -139,6 +150,8 @@ ObjectTable::ObjectTable(sqlite::Connection& connection, const data::Class& obje
     }
     insert_ += ") VALUES(" + values + ")";
     if (columns_.empty()) select_ += "kaid";
+    range_ = "SELECT kaid" + (columns_.empty() ? std::string() : ", " + select_.substr(7)) + " FROM " +
+             quoted(name_) + " WHERE kaid >= ?1 AND kaid <= ?2 ORDER BY kaid";
     select_ += " FROM " + quoted(name_) + " WHERE kaid = ?1";
     delete_ = "DELETE FROM " + quoted(name_) + " WHERE kaid = ?1";
     updateAll_ = "UPDATE " + quoted(name_) + " SET kaid = ?1";

@@ -2,15 +2,18 @@
 //
 // One table per class, named "<class name>:<class number in hex>" (with
 // "kadata." before it for a name beginning with "sqlite_", which SQLite
-// keeps to itself), with the
+// keeps to itself; on a server, a name longer than it keeps is cut to fit
+// before the class number), with the
 // column kaid (the object's identifier, also in the table objects) and one
-// column per attribute, named "<attribute name>#<attribute id>", so that the
-// table reads plainly in the sqlite3 shell and a renamed attribute keeps its
-// column. What a column holds, by the attribute's value type:
+// column per attribute, named "<attribute name>#<attribute id>" (cut to fit
+// the same way, before the "#"), so that the table reads plainly in the
+// sqlite3 shell or psql and a renamed attribute keeps its column. What a
+// column holds, by the attribute's value type (in the types of SQLite; a
+// server's are BIGINT, DOUBLE PRECISION, TEXT and BYTEA):
 //  - integers of every width: INTEGER (an unsigned 64-bit value as the
 //    signed number of the same bits);
 //  - 32- and 64-bit floats: REAL (a NaN, which SQLite cannot hold as a
-//    REAL, as the BLOB of its bytes);
+//    REAL, as the BLOB of its bytes; a server keeps it as a number);
 //  - every other Basic value (Boolean, Character, Decimal, dates, times,
 //    intervals, Guid): a BLOB of its 16 bytes of storage, exactly;
 //  - UTF-8 strings: TEXT; byte, UTF-16 and UTF-32 strings: a BLOB of their
@@ -26,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "Sqlite.h"
+#include "StoreConnection.h"
 #include "vela/data/DataSpecification.h"
 #include "vela/schema_provider/Class.h"
 
@@ -47,7 +50,11 @@ public:
     // Lays out the table of `objectClass`, making it (or the columns it
     // lacks) in `connection` when they are missing. Reports
     // DataError::InvalidArgument for an attribute whose type has no column.
-    ObjectTable(sqlite::Connection& connection, const data::Class& objectClass);
+    ObjectTable(store::Connection& connection, const data::Class& objectClass);
+
+    // Whether a NaN goes into its REAL column as its bytes (the database
+    // keeps none as a number).
+    bool nanAsBytes() const { return nanAsBytes_; }
 
     const std::string& name() const { return name_; }
     unsigned classNumber() const { return classNumber_; }
@@ -57,6 +64,9 @@ public:
     const std::string& insertSql() const { return insert_; }
     // SELECT of every column, in attribute order, WHERE kaid = ?1.
     const std::string& selectSql() const { return select_; }
+    // SELECT of kaid and every column, in attribute order, of the rows
+    // whose kaid is from ?1 to ?2, in order.
+    const std::string& rangeSql() const { return range_; }
     const std::string& deleteSql() const { return delete_; }
     // UPDATE of every column (?2 ...) WHERE kaid = ?1.
     const std::string& updateSql() const { return updateAll_; }
@@ -70,8 +80,10 @@ private:
     std::vector<Column> columns_;
     std::string insert_;
     std::string select_;
+    std::string range_;
     std::string delete_;
     std::string updateAll_;
+    bool nanAsBytes_ = true;
 };
 
 }  // namespace persistent_data_store

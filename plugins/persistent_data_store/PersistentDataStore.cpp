@@ -118,34 +118,20 @@ data_adaptor::Object* PersistentDataStore::createObject(data::Class objectClass,
     const ObjectTable& table = database_.tableFor(objectClass);
     boost::intrusive_ptr<PersistentObject> made(
         new PersistentObject(objectClass.objectSpecification(), this, &table));
-    sqlite::Connection& connection = database_.connection();
+    store::Connection& connection = database_.connection();
     if (database_.groupOnThisThread()) {
         // Inside this thread's change group the row is written once, with
         // the values it has by then: only its identifier is taken now.
-        sqlite::Use entry(connection, "INSERT INTO objects(class_number, class_name) VALUES(?1, ?2)");
-        entry->bind(1, static_cast<std::int64_t>(objectClass.classNumber()))
-            .bind(2, std::string(objectClass.name()))
-            .run();
-        const kaId id = kaId::fromValue(static_cast<unsigned long long>(connection.lastInsertRowId()));
-        if (id.isNull() || id.value() >= FirstMemoryNumber)
-            connection.failWith("its object identifiers are used up");
+        const kaId id = database_.enterObject(objectClass);
         made->setId(id);
         made->setRowPending();
         return handOut(objects_.adopt(made.get(), id, objectClass.name()));
     }
-    sqlite::Transaction transaction(connection);
-    {
-        sqlite::Use entry(connection, "INSERT INTO objects(class_number, class_name) VALUES(?1, ?2)");
-        entry->bind(1, static_cast<std::int64_t>(objectClass.classNumber()))
-            .bind(2, std::string(objectClass.name()))
-            .run();
-    }
-    const kaId id = kaId::fromValue(static_cast<unsigned long long>(connection.lastInsertRowId()));
-    if (id.isNull() || id.value() >= FirstMemoryNumber)
-        connection.failWith("its object identifiers are used up");
+    store::Transaction transaction(connection);
+    const kaId id = database_.enterObject(objectClass);
     made->setId(id);
     {
-        sqlite::Use row(connection, table.insertSql().c_str());
+        store::Use row(connection, table.insertSql().c_str());
         made->bindRow(*row);
         row->run();
     }
@@ -163,7 +149,7 @@ std::vector<boost::intrusive_ptr<data_adaptor::Object>> PersistentDataStore::fin
     const std::vector<kaId>& ids, const std::vector<unsigned>& classNumbers,
     std::vector<std::exception_ptr>& failures) const {
     auto held = database_.lock();
-    sqlite::Connection& connection = database_.connection();
+    store::Connection& connection = database_.connection();
     // The tables are laid out first: completing one writes, and a write
     // must not start inside the read below.
     failures.assign(ids.size(), nullptr);
@@ -177,33 +163,72 @@ std::vector<boost::intrusive_ptr<data_adaptor::Object>> PersistentDataStore::fin
             }
             laidOut = classNumbers[i];
         }
-    // One read transaction for them all, not one per row: each costs the
-    // file's locks taken and given back. Inside a change group the group's
+    // One read for them all where the database has a use for it (see
+    // Connection::beginReading). Inside a change group the group's
     // transaction serves.
     struct OneRead {
-        explicit OneRead(sqlite::Connection& connection)
-            : connection(connection), open(!connection.inTransaction()) {
-            if (open) connection.execute("BEGIN");
-        }
+        explicit OneRead(store::Connection& connection) : connection(connection), open(connection.beginReading()) {}
         ~OneRead() {
-            if (!open || !connection.inTransaction()) return;
+            if (!open) return;
             try {
-                connection.execute("COMMIT");
+                connection.endReading();
             } catch (...) {
-                // Nothing was written: SQLite ends the read when the
-                // connection closes anyway.
+                // Nothing was written: the read ends with the connection
+                // anyway.
             }
         }
-        sqlite::Connection& connection;
+        store::Connection& connection;
         bool open;
     } oneRead(connection);
-    std::vector<boost::intrusive_ptr<data_adaptor::Object>> found;
-    found.reserve(ids.size());
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        found.emplace_back();
-        if (failures[i] != nullptr) continue;
+    std::vector<boost::intrusive_ptr<data_adaptor::Object>> found(ids.size());
+    std::vector<bool> read(ids.size(), false);
+    // The objects of each class of the batch in one statement, not one
+    // each: the rows of its table in the batch's range of identifiers (a
+    // scan's batch holds every object of the class in its range).
+    std::map<unsigned, std::vector<std::size_t>> byClass;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (failures[i] == nullptr && classNumbers[i] != 0) byClass[classNumbers[i]].push_back(i);
+    for (const auto& each : byClass) {
+        const std::vector<std::size_t>& at = each.second;
+        if (at.size() < 2) continue;
         try {
-            found.back() = find(ids[i], classNumbers[i]);
+            const data::Class objectClass = classNumbered(each.first);
+            const std::string className = objectClass.name() != nullptr ? objectClass.name() : "";
+            const ObjectTable& table = database_.tableFor(objectClass);
+            std::map<unsigned long long, std::size_t> wanted;
+            for (std::size_t i : at) wanted.emplace(ids[i].value(), i);
+            store::Use rows(connection, table.rangeSql().c_str());
+            rows->bind(1, sqlId(ids[at.front()])).bind(2, sqlId(ids[at.back()]));
+            while (rows->step()) {
+                const auto place = wanted.find(static_cast<unsigned long long>(rows->integer(0)));
+                if (place == wanted.end()) continue;
+                const std::size_t i = place->second;
+                read[i] = true;
+                if (boost::intrusive_ptr<data_adaptor::Object> live = objects_.find(ids[i])) {
+                    found[i] = std::move(live);
+                    continue;
+                }
+                try {
+                    boost::intrusive_ptr<PersistentObject> made(
+                        new PersistentObject(objectClass.objectSpecification(), this, &table));
+                    made->setId(ids[i]);
+                    {
+                        const Reading filling;
+                        made->readRow(*rows, 1);
+                    }
+                    found[i] = objects_.adopt(made.get(), ids[i], className);
+                } catch (...) {
+                    failures[i] = std::current_exception();
+                }
+            }
+        } catch (...) {
+            // Left to the reads one by one below, which report it in place.
+        }
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (read[i] || failures[i] != nullptr) continue;
+        try {
+            found[i] = find(ids[i], classNumbers[i]);
         } catch (...) {
             failures[i] = std::current_exception();
         }
@@ -225,9 +250,9 @@ boost::intrusive_ptr<data_adaptor::Object> PersistentDataStore::read(const kaId&
     auto held = database_.lock();
     // Another thread may have read it meanwhile.
     if (boost::intrusive_ptr<data_adaptor::Object> live = objects_.find(id)) return live;
-    sqlite::Connection& connection = database_.connection();
+    store::Connection& connection = database_.connection();
     if (classNumber == 0) {
-        sqlite::Use entry(connection, "SELECT class_number FROM objects WHERE kaid = ?1");
+        store::Use entry(connection, "SELECT class_number FROM objects WHERE kaid = ?1");
         entry->bind(1, sqlId(id));
         if (!entry->step()) return nullptr;
         classNumber = static_cast<unsigned>(entry->integer(0));
@@ -240,7 +265,7 @@ boost::intrusive_ptr<data_adaptor::Object> PersistentDataStore::read(const kaId&
         new PersistentObject(objectClass.objectSpecification(), this, &table));
     made->setId(id);
     {
-        sqlite::Use row(connection, table.selectSql().c_str());
+        store::Use row(connection, table.selectSql().c_str());
         row->bind(1, sqlId(id));
         if (!row->step()) return nullptr;
         const Reading filling;
@@ -253,14 +278,15 @@ bool PersistentDataStore::exists(const kaId& id) const {
     if (objects_.find(id) != nullptr) return true;
     if (id.isNull() || id.value() >= FirstMemoryNumber) return false;
     auto held = database_.lock();
-    sqlite::Use entry(database_.connection(), "SELECT 1 FROM objects WHERE kaid = ?1");
+    store::Use entry(database_.connection(), "SELECT 1 FROM objects WHERE kaid = ?1");
     entry->bind(1, sqlId(id));
     return entry->step();
 }
 
 kaId PersistentDataStore::lastStoredIdentifier() const {
     auto held = database_.lock();
-    sqlite::Use last(database_.connection(), "SELECT seq FROM sqlite_sequence WHERE name = 'objects'");
+    store::Connection& connection = database_.connection();
+    store::Use last(connection, connection.lastObjectIdentifier());
     return last->step() ? kaId::fromValue(static_cast<unsigned long long>(last->integer(0))) : kaId();
 }
 
@@ -268,7 +294,7 @@ std::vector<kaId> PersistentDataStore::storedIdentifiers(const std::string& clas
                                                          const kaId& last, int count,
                                                          std::vector<unsigned>& classNumbers) const {
     auto held = database_.lock();
-    sqlite::Use page(database_.connection(),
+    store::Use page(database_.connection(),
                      "SELECT kaid, class_number FROM objects WHERE class_name = ?1 AND kaid > ?2 AND kaid <= ?3"
                      " ORDER BY kaid LIMIT ?4");
     page->bind(1, className).bind(2, sqlId(after)).bind(3, sqlId(last)).bind(4, static_cast<std::int64_t>(count));
@@ -283,14 +309,14 @@ std::vector<kaId> PersistentDataStore::storedIdentifiers(const std::string& clas
 
 void PersistentDataStore::eraseRow(const PersistentObject& object) const {
     auto held = database_.lock();
-    sqlite::Connection& connection = database_.connection();
-    sqlite::Transaction transaction(connection);
+    store::Connection& connection = database_.connection();
+    store::Transaction transaction(connection);
     {
-        sqlite::Use entry(connection, "DELETE FROM objects WHERE kaid = ?1");
+        store::Use entry(connection, "DELETE FROM objects WHERE kaid = ?1");
         entry->bind(1, sqlId(object.id())).run();
     }
     {
-        sqlite::Use row(connection, object.table()->deleteSql().c_str());
+        store::Use row(connection, object.table()->deleteSql().c_str());
         row->bind(1, sqlId(object.id())).run();
     }
     transaction.commit();
@@ -336,11 +362,11 @@ void PersistentDataStore::rollbackChangeGroup() const {
     database_.rollbackGroup();
     // What the process holds reads the file again.
     auto held = database_.lock();
-    sqlite::Connection& connection = database_.connection();
+    store::Connection& connection = database_.connection();
     for (const auto& live : objects_.liveObjects()) {
         auto* object = dynamic_cast<PersistentObject*>(live.get());
         if (object == nullptr || object->table() == nullptr || object->isDeleted()) continue;
-        sqlite::Use row(connection, object->table()->selectSql().c_str());
+        store::Use row(connection, object->table()->selectSql().c_str());
         row->bind(1, sqlId(object->id()));
         if (row->step()) {
             const Reading filling;

@@ -262,10 +262,6 @@ void PersistentObject::referenceChanged(const PersistentReference* reference) {
 namespace {
 
 using Kind = ObjectTable::Kind;
-using sqlite::SqliteBlob;
-using sqlite::SqliteFloat;
-using sqlite::SqliteInteger;
-using sqlite::SqliteNull;
 
 template <class T>
 T bytesAs(const void* bytes) {
@@ -306,7 +302,7 @@ void storeInteger(void* bytes, unsigned short kind, std::int64_t value) {
 }
 
 template <class Unit>
-std::basic_string<Unit> unitsOf(const sqlite::Statement& statement, int column) {
+std::basic_string<Unit> unitsOf(const store::Statement& statement, int column) {
     const auto size = static_cast<std::size_t>(statement.bytes(column)) / sizeof(Unit);
     std::basic_string<Unit> units(size, Unit());
     if (size != 0) std::memcpy(&units[0], statement.blob(column), size * sizeof(Unit));
@@ -368,7 +364,7 @@ std::size_t fingerprint(bool present, std::string_view bytes) {
 
 }  // namespace
 
-void PersistentObject::bindValue(sqlite::Statement& statement, int parameter, unsigned int position) const {
+void PersistentObject::bindValue(store::Statement& statement, int parameter, unsigned int position) const {
     const Slot& slot = slots_[position];
     const ObjectTable::Column& column = table_->columns()[position];
     auto& value = const_cast<data_store::transient::AttributeValue&>(slot.value);
@@ -381,7 +377,7 @@ void PersistentObject::bindValue(sqlite::Statement& statement, int parameter, un
                                       ? static_cast<double>(bytesAs<float>(value.bytes()))
                                       : bytesAs<double>(value.bytes());
             // SQLite keeps no NaN as a REAL: the bytes keep it exactly.
-            if (std::isnan(number))
+            if (std::isnan(number) && table_->nanAsBytes())
                 statement.bindBlob(parameter, value.bytes(), 16);
             else
                 statement.bind(parameter, number);
@@ -415,7 +411,7 @@ void PersistentObject::bindValue(sqlite::Statement& statement, int parameter, un
     }
 }
 
-void PersistentObject::readValue(const sqlite::Statement& statement, int column, unsigned int position) {
+void PersistentObject::readValue(const store::Statement& statement, int column, unsigned int position) {
     Slot& slot = slots_[position];
     const ObjectTable::Column& layout = table_->columns()[position];
     if (statement.isNull(column) && layout.kind != Kind::Reference && layout.kind < Kind::Utf8) return;
@@ -430,28 +426,28 @@ void PersistentObject::readValue(const sqlite::Statement& statement, int column,
     data_adaptor::Adaptor* adaptor = slot.value.valueAdaptor();
     switch (layout.kind) {
         case Kind::Integer:
-            if (type != SqliteInteger) wrongForm();
+            if (type != store::IntegerValue) wrongForm();
             storeInteger(slot.value.bytes(), layout.specification->numericKind(), statement.integer(column));
             return;
         case Kind::Real:
-            if (type == SqliteBlob && statement.bytes(column) == 16) {
+            if (type == store::BlobValue && statement.bytes(column) == 16) {
                 std::memcpy(slot.value.bytes(), statement.blob(column), 16);
                 return;
             }
-            if (type != SqliteFloat && type != SqliteInteger) wrongForm();
+            if (type != store::RealValue && type != store::IntegerValue) wrongForm();
             if (layout.specification->numericKind() == 6)
                 storeAs(slot.value.bytes(), static_cast<float>(statement.real(column)));
             else
                 storeAs(slot.value.bytes(), statement.real(column));
             return;
         case Kind::Raw:
-            if (type != SqliteBlob || statement.bytes(column) != 16) wrongForm();
+            if (type != store::BlobValue || statement.bytes(column) != 16) wrongForm();
             std::memcpy(slot.value.bytes(), statement.blob(column), 16);
             return;
         case Kind::Utf8: {
             data::Utf8String handle(dynamic_cast<data_adaptor::Utf8String*>(adaptor));
             if (!handle) return;
-            if (type == SqliteNull)
+            if (type == store::NullValue)
                 handle.set(static_cast<const char*>(nullptr));
             else
                 handle.set(statement.text(column).c_str());
@@ -460,7 +456,7 @@ void PersistentObject::readValue(const sqlite::Statement& statement, int column,
         case Kind::Bytes: {
             data::ByteString handle(dynamic_cast<data_adaptor::ByteString*>(adaptor));
             if (!handle) return;
-            if (type == SqliteNull)
+            if (type == store::NullValue)
                 handle.set(static_cast<const char*>(nullptr));
             else
                 handle.set(unitsOf<char>(statement, column).c_str());
@@ -469,7 +465,7 @@ void PersistentObject::readValue(const sqlite::Statement& statement, int column,
         case Kind::Utf16: {
             data::Utf16String handle(dynamic_cast<data_adaptor::Utf16String*>(adaptor));
             if (!handle) return;
-            if (type == SqliteNull)
+            if (type == store::NullValue)
                 handle.set(static_cast<const char16_t*>(nullptr));
             else
                 handle.set(unitsOf<char16_t>(statement, column).c_str());
@@ -478,7 +474,7 @@ void PersistentObject::readValue(const sqlite::Statement& statement, int column,
         case Kind::Utf32: {
             data::Utf32String handle(dynamic_cast<data_adaptor::Utf32String*>(adaptor));
             if (!handle) return;
-            if (type == SqliteNull)
+            if (type == store::NullValue)
                 handle.set(static_cast<const char32_t*>(nullptr));
             else
                 handle.set(unitsOf<char32_t>(statement, column).c_str());
@@ -486,11 +482,11 @@ void PersistentObject::readValue(const sqlite::Statement& statement, int column,
         }
         case Kind::Reference:
             if (referenceAt(position) == nullptr) return;
-            if (type == SqliteNull) {
+            if (type == store::NullValue) {
                 referenceAt(position)->restore(kaId());
                 return;
             }
-            if (type != SqliteInteger) wrongForm();
+            if (type != store::IntegerValue) wrongForm();
             {
                 // A number of an object in memory only (written before such
                 // references were refused) names nothing of the file: it
@@ -502,7 +498,7 @@ void PersistentObject::readValue(const sqlite::Statement& statement, int column,
             }
             return;
         case Kind::Encoded: {
-            if (type != SqliteBlob) wrongForm();
+            if (type != store::BlobValue) wrongForm();
             data::Variable bound;
             slot.value.bind(bound, this);
             decodeValue(std::string(static_cast<const char*>(statement.blob(column)),
@@ -518,7 +514,7 @@ bool PersistentObject::isDetached(unsigned int position) const {
     return kind >= Kind::Utf8 && kind != Kind::Reference;
 }
 
-void PersistentObject::bindRow(sqlite::Statement& statement) {
+void PersistentObject::bindRow(store::Statement& statement) {
     statement.bind(1, static_cast<std::int64_t>(id_.value()));
     saved_.assign(slots_.size(), 0);
     for (unsigned int position = 0; position < slots_.size(); ++position) {
@@ -538,16 +534,16 @@ void PersistentObject::bindRow(sqlite::Statement& statement) {
     }
 }
 
-void PersistentObject::readRow(const sqlite::Statement& select) {
+void PersistentObject::readRow(const store::Statement& select, int firstColumn) {
     saved_.assign(slots_.size(), 0);
     for (unsigned int position = 0; position < slots_.size(); ++position) {
-        readValue(select, static_cast<int>(position), position);
-        if (isDetached(position) && !select.isNull(static_cast<int>(position))) {
-            const auto* bytes = static_cast<const char*>(select.blob(static_cast<int>(position)));
-            // Hashed where SQLite holds it, without a copy.
+        const int column = firstColumn + static_cast<int>(position);
+        readValue(select, column, position);
+        if (isDetached(position) && !select.isNull(column)) {
+            const auto* bytes = static_cast<const char*>(select.blob(column));
+            // Hashed where the database holds it, without a copy.
             saved_[position] = fingerprint(
-                true, std::string_view(bytes != nullptr ? bytes : "",
-                                       static_cast<std::size_t>(select.bytes(static_cast<int>(position)))));
+                true, std::string_view(bytes != nullptr ? bytes : "", static_cast<std::size_t>(select.bytes(column))));
         }
     }
     dirty_ = false;
@@ -555,8 +551,8 @@ void PersistentObject::readRow(const sqlite::Statement& select) {
 
 void PersistentObject::saveValue(unsigned int position) {
     auto held = store_->database().lock();
-    sqlite::Connection& connection = store_->database().connection();
-    sqlite::Use update(connection, table_->columns()[position].update.c_str());
+    store::Connection& connection = store_->database().connection();
+    store::Use update(connection, table_->columns()[position].update.c_str());
     bindValue(*update, 1, position);
     update->bind(2, static_cast<std::int64_t>(id_.value()));
     update->run();
@@ -578,9 +574,9 @@ bool PersistentObject::needsSaving() const {
 void PersistentObject::saveUnsaved() {
     if (!needsSaving()) return;
     auto held = store_->database().lock();
-    sqlite::Connection& connection = store_->database().connection();
+    store::Connection& connection = store_->database().connection();
     if (rowPending_) {
-        sqlite::Use insert(connection, table_->insertSql().c_str());
+        store::Use insert(connection, table_->insertSql().c_str());
         bindRow(*insert);
         insert->run();
         rowPending_ = false;
@@ -588,7 +584,7 @@ void PersistentObject::saveUnsaved() {
         return;
     }
     if (dirty_) {
-        sqlite::Use update(connection, table_->updateSql().c_str());
+        store::Use update(connection, table_->updateSql().c_str());
         bindRow(*update);
         update->run();
         dirty_ = false;
@@ -606,10 +602,10 @@ void PersistentObject::saveUnsaved() {
         prints.push_back(print);
     }
     if (changed.empty()) return;
-    sqlite::Transaction transaction(connection);
+    store::Transaction transaction(connection);
     for (std::size_t i = 0; i < changed.size(); ++i) {
         const unsigned int position = changed[i].first;
-        sqlite::Use update(connection, table_->columns()[position].update.c_str());
+        store::Use update(connection, table_->columns()[position].update.c_str());
         if (prints[i] == 0)
             update->bindNull(1);
         else if (table_->columns()[position].kind == Kind::Utf8)

@@ -41,7 +41,7 @@
 
 #include "ObjectTable.h"
 #include "OwnedValue.h"
-#include "Sqlite.h"
+#include "StoreConnection.h"
 #include "vela/data/DataSpecification.h"
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_store/transient/AttributeValue.h"
@@ -124,11 +124,12 @@ public:
     //
     // Binds every value as the parameters ?2 ... of `statement` (the
     // table's INSERT or whole-row UPDATE) with the kaid as ?1.
-    void bindRow(sqlite::Statement& statement);
-    // Takes the values of the row that `select` (the table's SELECT) is on;
-    // a value the file holds in another form than its column's reports
+    void bindRow(store::Statement& statement);
+    // Takes the values of the row that `select` (the table's SELECT, or its
+    // range SELECT with the values from `firstColumn` on) is on; a value the
+    // file holds in another form than its column's reports
     // DataError::InvalidArgument naming the column.
-    void readRow(const sqlite::Statement& select);
+    void readRow(const store::Statement& select, int firstColumn = 0);
     // Writes the value at `position` into the row.
     void saveValue(unsigned int position);
     // Writes what the row lacks: the whole row after writes made inside a
@@ -175,8 +176,8 @@ private:
     void requireNotDeleted() const;
     // The position of `attribute` at `index`, or -1.
     int positionFor(const data_adaptor::Attribute* attribute, unsigned int index) const;
-    void bindValue(sqlite::Statement& statement, int parameter, unsigned int position) const;
-    void readValue(const sqlite::Statement& statement, int column, unsigned int position);
+    void bindValue(store::Statement& statement, int parameter, unsigned int position) const;
+    void readValue(const store::Statement& statement, int column, unsigned int position);
     // Whether the value at `position` changes without passing through the
     // object; its bytes as the file keeps them (false for a null string).
     bool isDetached(unsigned int position) const;

@@ -52,25 +52,29 @@ const vela::data_store::DataStoreAdaptor* PersistentSchemaProvider::dataStore() 
     return vela::data_store::DataStoreAdaptor::defaultPersistentDataStore();
 }
 
-vela::sqlite::Connection& PersistentSchemaProvider::connection() {
-    if (connection_ == nullptr) connection_ = vela::sqlite::openStore();
+vela::store::Connection& PersistentSchemaProvider::connection() {
+    if (connection_ == nullptr) connection_ = vela::store::openStore();
     return *connection_;
 }
 
 unsigned PersistentSchemaProvider::takeNumber() {
-    vela::sqlite::Connection& file = connection();
-    unsigned long long next = static_cast<unsigned long long>(SCHEMA_NUMBER) << 28;
+    vela::store::Connection& file = connection();
+    // Taken and counted on in one statement, so that processes taking
+    // numbers at once each get their own whatever the database's locking.
+    const unsigned long long first = static_cast<unsigned long long>(SCHEMA_NUMBER) << 28;
+    unsigned long long next = first;
     {
-        vela::sqlite::Use read(file, "SELECT value FROM counters WHERE name = ?1");
-        read->bind(1, std::string(CounterName));
-        if (read->step()) next = static_cast<unsigned long long>(read->integer(0));
+        vela::store::Use take(file,
+                              "INSERT INTO counters(name, value) VALUES(?1, ?2) ON CONFLICT(name)"
+                              " DO UPDATE SET value = counters.value + 1 RETURNING value");
+        take->bind(1, std::string(CounterName)).bind(2, static_cast<std::int64_t>(first + 1));
+        if (!take->step()) file.failWith("its counter of numbers answered nothing");
+        next = static_cast<unsigned long long>(take->integer(0)) - 1;
     }
     if ((next >> 28) != SCHEMA_NUMBER) {
         const std::string message = "The class numbers of schema " + std::to_string(SCHEMA_NUMBER) + " are used up";
         vela::error::Error::overflow(message.c_str(), name());
     }
-    vela::sqlite::Use write(file, "INSERT OR REPLACE INTO counters(name, value) VALUES(?1, ?2)");
-    write->bind(1, std::string(CounterName)).bind(2, static_cast<std::int64_t>(next + 1)).run();
     return static_cast<unsigned>(next);
 }
 
@@ -98,15 +102,16 @@ void PersistentSchemaProvider::activateClass(Class theClass) {
         rows.push_back(Row{attribute->name() ? attribute->name() : "", attribute->id(),
                            vela::sqlite::specificationToText(attribute->attributeValueSpecification())});
     }
-    vela::sqlite::Connection& file = connection();
-    vela::sqlite::Transaction transaction(file);
+    vela::store::Connection& file = connection();
+    vela::store::Transaction transaction(file);
+    file.lockLayout(vela::store::LayoutOfSchema);
     // So does a name another process has taken, looked for under the write
     // lock, so that two processes activating one name at once cannot both
     // take it.
     if (!className.empty() && readClassNamed(className)) return;
     const unsigned number = takeNumber();
     {
-        vela::sqlite::Use insert(file,
+        vela::store::Use insert(file,
                                  "INSERT INTO classes(number, name, filed_name, superclass, status, referenceable)"
                                  " VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
         insert->bind(1, static_cast<std::int64_t>(number)).bind(2, className);
@@ -124,7 +129,7 @@ void PersistentSchemaProvider::activateClass(Class theClass) {
             .run();
     }
     for (std::size_t position = 0; position < rows.size(); ++position) {
-        vela::sqlite::Use insert(file,
+        vela::store::Use insert(file,
                                  "INSERT INTO attributes(class_number, position, name, id, specification)"
                                  " VALUES(?1, ?2, ?3, ?4, ?5)");
         insert->bind(1, static_cast<std::int64_t>(number))
@@ -139,7 +144,7 @@ void PersistentSchemaProvider::activateClass(Class theClass) {
 }
 
 Class PersistentSchemaProvider::readClass(unsigned number) {
-    vela::sqlite::Connection& file = connection();
+    vela::store::Connection& file = connection();
     std::string className;
     std::string filedName;
     std::string superclass;
@@ -147,7 +152,7 @@ Class PersistentSchemaProvider::readClass(unsigned number) {
     long long status = 0;
     bool referenceable = true;
     {
-        vela::sqlite::Use read(
+        vela::store::Use read(
             file, "SELECT name, filed_name, superclass, status, referenceable FROM classes WHERE number = ?1");
         read->bind(1, static_cast<std::int64_t>(number));
         if (!read->step()) return Class();
@@ -165,7 +170,7 @@ Class PersistentSchemaProvider::readClass(unsigned number) {
     };
     std::vector<Row> rows;
     {
-        vela::sqlite::Use read(
+        vela::store::Use read(
             file, "SELECT name, id, specification FROM attributes WHERE class_number = ?1 ORDER BY position");
         read->bind(1, static_cast<std::int64_t>(number));
         while (read->step())
@@ -192,7 +197,7 @@ Class PersistentSchemaProvider::readClass(unsigned number) {
 Class PersistentSchemaProvider::readClassNamed(const std::string& className) {
     long long number = 0;
     {
-        vela::sqlite::Use read(connection(), "SELECT number FROM classes WHERE filed_name = ?1");
+        vela::store::Use read(connection(), "SELECT number FROM classes WHERE filed_name = ?1");
         read->bind(1, className);
         if (!read->step()) return Class();
         number = read->integer(0);
@@ -203,7 +208,7 @@ Class PersistentSchemaProvider::readClassNamed(const std::string& className) {
 void PersistentSchemaProvider::readAllClasses() {
     std::vector<unsigned> numbers;
     {
-        vela::sqlite::Use read(connection(), "SELECT number FROM classes ORDER BY number");
+        vela::store::Use read(connection(), "SELECT number FROM classes ORDER BY number");
         while (read->step()) numbers.push_back(static_cast<unsigned>(read->integer(0)));
     }
     for (unsigned number : numbers)
@@ -219,7 +224,7 @@ void PersistentSchemaProvider::readAllProperties() {
     };
     std::vector<Row> rows;
     {
-        vela::sqlite::Use read(connection(), "SELECT name, id, specification FROM properties ORDER BY id");
+        vela::store::Use read(connection(), "SELECT name, id, specification FROM properties ORDER BY id");
         while (read->step())
             rows.push_back(Row{read->text(0), static_cast<unsigned>(read->integer(1)), read->text(2)});
     }
@@ -251,11 +256,12 @@ vela::data_adaptor::Property* PersistentSchemaProvider::findOrAddProperty(
     readAllProperties();
     if (vela::data_adaptor::Property* found = findProperty(propertyName, specification)) return found;
     const std::string text = vela::sqlite::specificationToText(specification);
-    vela::sqlite::Connection& file = connection();
-    vela::sqlite::Transaction transaction(file);
+    vela::store::Connection& file = connection();
+    vela::store::Transaction transaction(file);
+    file.lockLayout(vela::store::LayoutOfSchema);
     // Another process may have made it meanwhile.
     {
-        vela::sqlite::Use read(file, "SELECT id, specification FROM properties WHERE name = ?1 ORDER BY id");
+        vela::store::Use read(file, "SELECT id, specification FROM properties WHERE name = ?1 ORDER BY id");
         read->bind(1, std::string(propertyName));
         std::vector<std::pair<unsigned, std::string>> made;
         while (read->step()) made.emplace_back(static_cast<unsigned>(read->integer(0)), read->text(1));
@@ -269,7 +275,7 @@ vela::data_adaptor::Property* PersistentSchemaProvider::findOrAddProperty(
     }
     const unsigned id = takeNumber();
     {
-        vela::sqlite::Use insert(file, "INSERT INTO properties(id, name, specification) VALUES(?1, ?2, ?3)");
+        vela::store::Use insert(file, "INSERT INTO properties(id, name, specification) VALUES(?1, ?2, ?3)");
         insert->bind(1, static_cast<std::int64_t>(id)).bind(2, std::string(propertyName)).bind(3, text).run();
     }
     transaction.commit();
@@ -283,9 +289,10 @@ void PersistentSchemaProvider::renameClass(const char* oldName, const char* newN
     // Both names as the file knows them, so the checks below see them.
     lookupClass(oldName, false);
     lookupClass(newName, false);
-    vela::sqlite::Transaction transaction(connection());
+    vela::store::Transaction transaction(connection());
+    connection().lockLayout(vela::store::LayoutOfSchema);
     {
-        vela::sqlite::Use update(connection(), "UPDATE classes SET filed_name = ?1 WHERE filed_name = ?2");
+        vela::store::Use update(connection(), "UPDATE classes SET filed_name = ?1 WHERE filed_name = ?2");
         update->bind(1, normalisedName(newName)).bind(2, normalisedName(oldName)).run();
     }
     TransientSchemaProvider::renameClass(oldName, newName);
@@ -296,9 +303,10 @@ void PersistentSchemaProvider::deleteClass(const char* className) {
     requireName(className, "name");
     Lock lock(lock_);
     lookupClass(className, false);
-    vela::sqlite::Transaction transaction(connection());
+    vela::store::Transaction transaction(connection());
+    connection().lockLayout(vela::store::LayoutOfSchema);
     {
-        vela::sqlite::Use update(connection(),
+        vela::store::Use update(connection(),
                                  "UPDATE classes SET filed_name = NULL, status = ?1 WHERE filed_name = ?2");
         update->bind(1, static_cast<std::int64_t>(vela::data::ClassStatus::Deleted))
             .bind(2, normalisedName(className))
@@ -314,9 +322,10 @@ void PersistentSchemaProvider::renameAttribute(const char* className, const char
     requireName(newName, "newName");
     Lock lock(lock_);
     const Class theClass = lookupClass(className, false);
-    vela::sqlite::Transaction transaction(connection());
+    vela::store::Transaction transaction(connection());
+    connection().lockLayout(vela::store::LayoutOfSchema);
     if (theClass) {
-        vela::sqlite::Use update(connection(),
+        vela::store::Use update(connection(),
                                  "UPDATE attributes SET name = ?1 WHERE class_number = ?2 AND name = ?3");
         update->bind(1, std::string(newName))
             .bind(2, static_cast<std::int64_t>(theClass.classNumber()))
@@ -332,19 +341,20 @@ void PersistentSchemaProvider::deleteAttribute(const char* className, const char
     requireName(attributeName, "attribute");
     Lock lock(lock_);
     const Class theClass = lookupClass(className, false);
-    vela::sqlite::Transaction transaction(connection());
+    vela::store::Transaction transaction(connection());
+    connection().lockLayout(vela::store::LayoutOfSchema);
     if (theClass) {
         const auto number = static_cast<std::int64_t>(theClass.classNumber());
         long long position = -1;
         {
-            vela::sqlite::Use read(connection(),
+            vela::store::Use read(connection(),
                                    "SELECT position FROM attributes WHERE class_number = ?1 AND name = ?2");
             read->bind(1, number).bind(2, std::string(attributeName));
             if (read->step()) position = read->integer(0);
         }
         if (position >= 0) {
             {
-                vela::sqlite::Use remove(connection(),
+                vela::store::Use remove(connection(),
                                          "DELETE FROM attributes WHERE class_number = ?1 AND position = ?2");
                 remove->bind(1, number).bind(2, static_cast<std::int64_t>(position)).run();
             }
@@ -352,14 +362,14 @@ void PersistentSchemaProvider::deleteAttribute(const char* className, const char
             // share a position.
             std::vector<long long> later;
             {
-                vela::sqlite::Use read(connection(),
+                vela::store::Use read(connection(),
                                        "SELECT position FROM attributes WHERE class_number = ?1 AND position > ?2"
                                        " ORDER BY position");
                 read->bind(1, number).bind(2, static_cast<std::int64_t>(position));
                 while (read->step()) later.push_back(read->integer(0));
             }
             for (long long each : later) {
-                vela::sqlite::Use move(connection(),
+                vela::store::Use move(connection(),
                                        "UPDATE attributes SET position = ?1 WHERE class_number = ?2 AND position = ?3");
                 move->bind(1, static_cast<std::int64_t>(each - 1)).bind(2, number).bind(3, static_cast<std::int64_t>(each)).run();
             }

@@ -1,4 +1,5 @@
-// The default persistent schema provider, kept in the store file.
+// The default persistent schema provider, kept in the store's database (an
+// SQLite file or a PostgreSQL server, StoreFile.h).
 //
 // It answers under its own name ("Persistent"), its own schema number (1,
 // so its classes are numbered from 0x10000000 upwards) and for the objects
@@ -17,8 +18,10 @@
 // process has not met yet is read from the file when it is looked up, by
 // name or by number, and the whole schema when the classes or properties are
 // listed. Numbers are handed out in a write transaction of the file, from a
-// counter kept there, so no two classes or properties of any two processes
-// get one number. A class name that another process has activated already
+// counter kept there and counted on in the statement that reads it, so no
+// two classes or properties of any two processes get one number. Changes of
+// the schema are made under the store's schema lock (on a server; an SQLite
+// file's write lock is one already), one process at a time. A class name that another process has activated already
 // is taken: activating a second class of that name leaves it Unactivated,
 // as for a name taken in this process, and the first becomes findable here.
 // Renaming and deleting classes and attributes change the file too, in the
@@ -33,7 +36,7 @@
 #include <mutex>
 #include <string>
 
-#include "Sqlite.h"
+#include "StoreConnection.h"
 #include "vela/schema_provider/transient/TransientSchemaProvider.h"
 
 namespace schema_model_provider {
@@ -67,7 +70,7 @@ public:
 
 private:
     // Called with the lock held.
-    vela::sqlite::Connection& connection();
+    vela::store::Connection& connection();
     // The next number of the schema, taken from the file's counter inside
     // the caller's transaction.
     unsigned takeNumber();
@@ -79,7 +82,7 @@ private:
     void readAllProperties();
 
     std::recursive_mutex lock_;
-    std::unique_ptr<vela::sqlite::Connection> connection_;
+    std::unique_ptr<vela::store::Connection> connection_;
     bool propertiesRead_;
 };
 

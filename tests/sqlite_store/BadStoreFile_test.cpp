@@ -132,6 +132,7 @@ void checkEveryBadFile(const std::string& folder) {
 }
 
 TEST(BadStoreFile, EachIsReportedWithItsNameAndCauseWhereTheStoreIsFirstUsedAndLeftAsItWas) {
+    SQLITE_FILE_ONLY("files that are not a store of the current format");
     const TestStoreFile folderMark("bad");
     const std::string folder = folderMark.path() + ".d";
     ::mkdir(folder.c_str(), 0700);
@@ -143,6 +144,7 @@ TEST(BadStoreFile, EachIsReportedWithItsNameAndCauseWhereTheStoreIsFirstUsedAndL
 }
 
 TEST(BadStoreFile, AReadOnlyFileIsReportedAsSuch) {
+    SQLITE_FILE_ONLY("the file's permissions");
     if (::geteuid() == 0) GTEST_SKIP() << "every file is writable for root";
     const TestStoreFile file("readonly");
     EXPECT_IN_FRESH_PROCESS({

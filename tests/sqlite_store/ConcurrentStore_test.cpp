@@ -177,8 +177,8 @@ TEST(ConcurrentStore, ThreadsReachingStoredObjectsThroughIdentifiersAndScansStay
 // group's number to a log once its commit has returned; it is killed at a
 // random moment. Every logged group must be in the file, whole; a group not
 // logged may be there only whole, and only the one after the last logged.
-void killedAtRandomPoints(const std::string& path) {
-    const std::string log = path + ".log";
+void killedAtRandomPoints(const std::string& path, const std::string& scratch) {
+    const std::string log = scratch + ".log";
     std::remove(log.c_str());
     std::mt19937 random(20261225);
     constexpr int Rounds = 12;
@@ -186,8 +186,14 @@ void killedAtRandomPoints(const std::string& path) {
     // written (a kill may fall between the two).
     int base = 100000;
     for (int round = 0; round < Rounds; ++round, base += 100000) {
-        const pid_t pid = child([base, &log] {
+        // On a server the moment is counted from the child's connection
+        // (its login takes longer than opening a file).
+        int connected[2];
+        require(::pipe(connected) == 0, "pipe");
+        const pid_t pid = child([base, &log, &connected] {
             const Class shared = sharedClass("concurrent.K");
+            const char signal = 'c';
+            require(::write(connected[1], &signal, 1) == 1, "tell");
             for (int group = base;; ++group) {
                 {
                     vela::data_store::ChangeGroup changes;
@@ -204,6 +210,10 @@ void killedAtRandomPoints(const std::string& path) {
                 write(single["writer"], -group - 1);
             }
         });
+        char signal = 0;
+        if (onServer()) require(::read(connected[0], &signal, 1) == 1, "the child has connected");
+        ::close(connected[0]);
+        ::close(connected[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 40000));
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
@@ -216,15 +226,17 @@ void killedAtRandomPoints(const std::string& path) {
     }
     std::remove(log.c_str());
     // The file opens cleanly and reads whole.
-    sqlite3* db = nullptr;
-    require(sqlite3_open(path.c_str(), &db) == SQLITE_OK, "the file opens");
-    sqlite3_stmt* check = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-    require(sqlite3_step(check) == SQLITE_ROW &&
-                std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok",
-            "the file is whole");
-    sqlite3_finalize(check);
-    sqlite3_close(db);
+    if (!onServer()) {
+        sqlite3* db = nullptr;
+        require(sqlite3_open(path.c_str(), &db) == SQLITE_OK, "the file opens");
+        sqlite3_stmt* check = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+        require(sqlite3_step(check) == SQLITE_ROW &&
+                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok",
+                "the file is whole");
+        sqlite3_finalize(check);
+        sqlite3_close(db);
+    }
 
     // Through the store: groups whole, logged ones all there.
     std::map<int, int> sizes;
@@ -245,7 +257,7 @@ void killedAtRandomPoints(const std::string& path) {
 
 TEST(ConcurrentStore, AProcessKilledAtAnyPointLosesOnlyItsUncommittedGroup) {
     const TestStoreFile file("killed");
-    EXPECT_IN_FRESH_PROCESS(killedAtRandomPoints(file.path()));
+    EXPECT_IN_FRESH_PROCESS(killedAtRandomPoints(file.path(), file.scratch()));
 }
 
 }  // namespace
@@ -294,6 +306,7 @@ void busyFileIsReported(const std::string& path) {
 }
 
 TEST(ConcurrentStore, AFileKeptBusyByAnotherProcessIsReportedAfterABoundedWait) {
+    SQLITE_FILE_ONLY("the write lock of the whole file, which a server does not take");
     const TestStoreFile file("busy");
     EXPECT_IN_FRESH_PROCESS(busyFileIsReported(file.path()));
 }

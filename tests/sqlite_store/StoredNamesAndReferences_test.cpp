@@ -291,6 +291,7 @@ void theScanReportsTheSpoiltRowAndGoesOn() {
 }
 
 TEST(StoredRows, ASpoiltRowIsReportedWhenTheScanReachesItAndTheScanGoesOn) {
+    SQLITE_FILE_ONLY("a value of another type in a column, which only SQLite's columns take");
     const TestStoreFile file("spoiltRow");
     EXPECT_IN_FRESH_PROCESS(makeThreeAndSpoilTheSecond(file.path()));
     EXPECT_IN_FRESH_PROCESS(theScanReportsTheSpoiltRowAndGoesOn());

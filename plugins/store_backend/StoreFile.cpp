@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include "Postgres.h"
 #include "vela/data/DataError.h"
 #include "vela/platform/Error.h"
 
@@ -40,6 +41,8 @@ void makeFolders(const std::string& folder) {
     }
 }
 
+}  // namespace
+
 int busyTimeout() {
     const std::string text = environment("KADATA_STORE_TIMEOUT_MS");
     if (text.empty()) return 5000;
@@ -48,27 +51,18 @@ int busyTimeout() {
     return (end != nullptr && *end == '\0' && value >= 0 && value <= 600000) ? static_cast<int>(value) : 5000;
 }
 
-const char* const CurrentTables =
-    "CREATE TABLE kadata_store(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-    "CREATE TABLE counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
-    "CREATE TABLE classes(number INTEGER PRIMARY KEY, name TEXT NOT NULL, filed_name TEXT UNIQUE,"
-    " superclass TEXT, status INTEGER NOT NULL, referenceable INTEGER NOT NULL);"
-    "CREATE TABLE attributes(class_number INTEGER NOT NULL, position INTEGER NOT NULL, name TEXT NOT NULL,"
-    " id INTEGER NOT NULL, specification TEXT NOT NULL, PRIMARY KEY(class_number, position));"
-    "CREATE TABLE properties(id INTEGER PRIMARY KEY, name TEXT NOT NULL, specification TEXT NOT NULL);"
-    "CREATE TABLE objects(kaid INTEGER PRIMARY KEY AUTOINCREMENT, class_number INTEGER NOT NULL,"
-    " class_name TEXT NOT NULL);"
-    "CREATE INDEX objects_by_class ON objects(class_name, kaid);";
+namespace {
 
-// Checks what the file says it is, or gives an empty file the current
-// tables. Runs in a write transaction, so two processes opening a new file
-// at once make the tables once.
-void checkOrCreate(Connection& connection) {
-    Transaction transaction(connection);
+// Checks what the database says it is, or gives an empty one the current
+// tables. Runs in a write transaction under the store's lock, so two
+// processes opening a new database at once make the tables once.
+void checkOrCreate(store::Connection& connection) {
+    store::Transaction transaction(connection);
+    connection.lockLayout(store::LayoutOfStore);
     bool marked = false;
     bool other = false;
     {
-        Use tables(connection, "SELECT name FROM sqlite_master WHERE type = 'table'");
+        store::Use tables(connection, connection.tablesOfDatabase());
         while (tables->step()) {
             if (tables->text(0) == "kadata_store")
                 marked = true;
@@ -78,8 +72,8 @@ void checkOrCreate(Connection& connection) {
     }
     if (!marked) {
         if (other) connection.failWith("it is not a kaData125 store (it holds other tables)");
-        connection.execute(CurrentTables);
-        Use mark(connection, "INSERT INTO kadata_store(key, value) VALUES(?, ?)");
+        connection.execute(connection.storeTables());
+        store::Use mark(connection, "INSERT INTO kadata_store(key, value) VALUES(?1, ?2)");
         mark->bind(1, std::string("application")).bind(2, std::string(ApplicationName)).run();
         mark->reset();
         mark->bind(1, std::string("format")).bind(2, std::to_string(StoreFormatVersion)).run();
@@ -89,7 +83,7 @@ void checkOrCreate(Connection& connection) {
     std::string application;
     std::string format;
     {
-        Use read(connection, "SELECT key, value FROM kadata_store");
+        store::Use read(connection, "SELECT key, value FROM kadata_store");
         while (read->step()) {
             if (read->text(0) == "application") application = read->text(1);
             if (read->text(0) == "format") format = read->text(1);
@@ -143,7 +137,7 @@ std::unique_ptr<Connection> openStore() {
             // read with SQLite's own cause.
             checkOrCreate(*connection);
             {
-                Use mode(*connection, "PRAGMA journal_mode = WAL");
+                store::Use mode(*connection, "PRAGMA journal_mode = WAL");
                 if (mode->step() && path != ":memory:" && mode->text(0) != "wal")
                     connection->failWith("it cannot be put in WAL mode (" + mode->text(0) + ")");
             }
@@ -162,4 +156,16 @@ std::unique_ptr<Connection> openStore() {
 }
 
 }  // namespace sqlite
+
+namespace store {
+
+std::unique_ptr<Connection> openStore() {
+    const std::string address = sqlite::storePath();
+    if (!postgres::isServerAddress(address)) return sqlite::openStore();
+    auto connection = std::make_unique<postgres::Connection>(address, sqlite::busyTimeout());
+    sqlite::checkOrCreate(*connection);
+    return connection;
+}
+
+}  // namespace store
 }  // namespace vela

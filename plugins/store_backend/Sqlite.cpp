@@ -48,7 +48,7 @@ Connection::~Connection() {
     sqlite3_close_v2(db_);
 }
 
-Statement& Connection::prepared(const char* sql) {
+store::Statement& Connection::prepared(const char* sql) {
     auto found = statements_.find(std::string_view(sql));
     if (found == statements_.end()) found = statements_.emplace(sql, std::make_unique<Statement>(*this, sql)).first;
     return *found->second;
@@ -71,11 +71,57 @@ void Connection::fail(const char* what) const {
 
 void Connection::failWith(const std::string& cause) const { reportFailure(path_, cause); }
 
-std::int64_t Connection::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
-
-int Connection::changes() const { return sqlite3_changes(db_); }
+int Connection::changes() { return sqlite3_changes(db_); }
 
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+void Connection::begin() { execute("BEGIN IMMEDIATE"); }
+
+const char* Connection::typeName(store::Storage storage) const {
+    switch (storage) {
+        case store::Storage::Integer: return "INTEGER";
+        case store::Storage::Real: return "REAL";
+        case store::Storage::Text: return "TEXT";
+        default: return "BLOB";
+    }
+}
+
+std::string Connection::tableName(const std::string& name, std::size_t) const {
+    if (sqlite3_strnicmp(name.c_str(), "sqlite_", 7) == 0) return "kadata." + name;
+    return name;
+}
+
+const char* Connection::columnsOfTable() const { return "SELECT name FROM pragma_table_info(?1) ORDER BY cid"; }
+
+const char* Connection::tablesOfDatabase() const { return "SELECT name FROM sqlite_master WHERE type = 'table'"; }
+
+const char* Connection::storeTables() const {
+    return "CREATE TABLE kadata_store(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+           "CREATE TABLE counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+           "CREATE TABLE classes(number INTEGER PRIMARY KEY, name TEXT NOT NULL, filed_name TEXT UNIQUE,"
+           " superclass TEXT, status INTEGER NOT NULL, referenceable INTEGER NOT NULL);"
+           "CREATE TABLE attributes(class_number INTEGER NOT NULL, position INTEGER NOT NULL, name TEXT NOT NULL,"
+           " id INTEGER NOT NULL, specification TEXT NOT NULL, PRIMARY KEY(class_number, position));"
+           "CREATE TABLE properties(id INTEGER PRIMARY KEY, name TEXT NOT NULL, specification TEXT NOT NULL);"
+           "CREATE TABLE objects(kaid INTEGER PRIMARY KEY AUTOINCREMENT, class_number INTEGER NOT NULL,"
+           " class_name TEXT NOT NULL);"
+           "CREATE INDEX objects_by_class ON objects(class_name, kaid);";
+}
+
+bool Connection::beginReading() {
+    if (inTransaction()) return false;
+    execute("BEGIN");
+    return true;
+}
+
+void Connection::endReading() {
+    // Nothing was written: a read that a failure ended is over already.
+    if (inTransaction()) execute("COMMIT");
+}
+
+const char* Connection::lastObjectIdentifier() const {
+    return "SELECT seq FROM sqlite_sequence WHERE name = 'objects'";
+}
 
 Statement::Statement(Connection& connection, const char* sql) : connection_(connection), statement_(nullptr) {
     if (sqlite3_prepare_v3(connection.handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) !=
@@ -153,40 +199,6 @@ std::string Statement::text(int column) const {
 const void* Statement::blob(int column) const { return sqlite3_column_blob(statement_, column); }
 
 int Statement::bytes(int column) const { return sqlite3_column_bytes(statement_, column); }
-
-Transaction::Transaction(Connection& connection)
-    : connection_(connection), open_(false), nested_(connection.inTransaction()) {
-    connection_.execute(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
-    open_ = true;
-}
-
-Transaction::~Transaction() {
-    if (!open_) return;
-    try {
-        rollback();
-    } catch (...) {
-        // A destructor may run while an error unwinds; SQLite rolls an
-        // unfinished transaction back when the connection closes anyway.
-    }
-}
-
-void Transaction::commit() {
-    if (!open_) return;
-    connection_.execute(nested_ ? "RELEASE nested" : "COMMIT");
-    open_ = false;
-}
-
-void Transaction::rollback() {
-    if (!open_) return;
-    open_ = false;
-    if (nested_) {
-        connection_.execute("ROLLBACK TO nested");
-        connection_.execute("RELEASE nested");
-    } else if (connection_.inTransaction()) {
-        // A failed statement may already have ended the transaction.
-        connection_.execute("ROLLBACK");
-    }
-}
 
 }  // namespace sqlite
 }  // namespace vela
