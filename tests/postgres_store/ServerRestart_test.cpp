@@ -60,6 +60,17 @@ std::vector<int> scannedNumbers(const Case& c) {
     return numbers;
 }
 
+// Checks that the class of `c` holds the objects numbered `expected`,
+// naming what it holds when it does not.
+void requireNumbers(const Case& c, const std::vector<int>& expected, const char* what) {
+    const std::vector<int> found = scannedNumbers(c);
+    if (found == expected) return;
+    std::string list;
+    for (int n : found) list += " " + std::to_string(n);
+    std::fprintf(stderr, "%s: the scan finds%s\n", c.name, list.c_str());
+    require(false, what);
+}
+
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -128,7 +139,7 @@ void interruptedGroup(const Case& c) {
         std::fprintf(stderr, "the group after the interruption failed: %s\n", e.what());
         require(false, "the next group succeeds without restarting the process");
     }
-    require(scannedNumbers(c) == Committed, "none of the interrupted group's changes is there");
+    requireNumbers(c, Committed, "none of the interrupted group's changes is there");
     Object first = vela::data::objectFor(kept[0], false);
     require(static_cast<bool>(first) && Access::get<int>(first["n"]) == 1, "a changed object reads its committed value");
     require(static_cast<bool>(vela::data::objectFor(kept[1], false)), "a deleted object is back");
@@ -137,7 +148,7 @@ void interruptedGroup(const Case& c) {
 // A new process: the server holds what was committed and nothing else.
 void onlyTheCommittedIsThere(const Case& c) {
     caseClass(c);
-    require(scannedNumbers(c) == Committed, "the server holds only the committed groups");
+    requireNumbers(c, Committed, "the server holds only the committed groups");
 }
 
 TEST(ServerRestart, AGroupInterruptedByTheServerIsGoneAsAWholeAndTheNextGroupSucceeds) {

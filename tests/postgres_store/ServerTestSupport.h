@@ -13,6 +13,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,10 +65,26 @@ inline std::string serverPassword() {
 }
 
 // Runs scripts/postgres-server.sh `command` on the test run's server;
-// answers whether it succeeded.
+// answers whether it succeeded. The server it starts lives on after this
+// process, so it must not inherit the process's descriptors beyond the
+// standard three: a pipe it held open (the test framework's, or ctest's)
+// would keep the reader at the other end waiting for as long as the server
+// runs.
 inline bool serverCommand(const char* command) {
-    const std::string line = std::string("'") + VELA_POSTGRES_SCRIPT + "' " + command + " '" + serverFolder() + "'";
-    return std::system(line.c_str()) == 0;
+    const std::string script = VELA_POSTGRES_SCRIPT;
+    const std::string folder = serverFolder();
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        const long open = ::sysconf(_SC_OPEN_MAX);
+        for (int descriptor = 3; descriptor < (open > 0 ? open : 1024); ++descriptor) ::close(descriptor);
+        ::execl(script.c_str(), script.c_str(), command, folder.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Stops the server; starts it again at the latest when it goes out of
@@ -125,9 +142,14 @@ public:
 
     void start(const std::function<void()>& body) {
         std::fflush(nullptr);
+        const pid_t parent = ::getpid();
         const pid_t pid = ::fork();
         require(pid >= 0, "fork");
         if (pid == 0) {
+            // A failed check ends the parent at once, without its
+            // destructors: the children end with it.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) std::_Exit(1);
             try {
                 body();
             } catch (const std::exception& failure) {
