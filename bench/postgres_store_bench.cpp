@@ -25,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -335,17 +336,39 @@ BENCHMARK(BM_StoreReadPersonsByScanInANewProcess)->Unit(benchmark::kMillisecond)
 
 // ---- Plain libpq ----------------------------------------------------------------
 
+// The rows of the plain inserts: `person` for the one-at-a-time inserts
+// (which the select reads), `person_piped` for the pipelined ones.
 PGconn* plainDatabase() {
     static PGconn* connection = [] {
         PGconn* made = connectTo(BenchServer::instance().plainUri());
-        execute(made,
-                "CREATE TABLE person(kaid bigserial PRIMARY KEY, id bigint, name text, email text, age integer,"
-                " score double precision, flag boolean, birth date, balance numeric, tags text[], street text,"
-                " city text)");
+        for (const char* table : {"person", "person_piped"})
+            execute(made, std::string("CREATE TABLE ") + table +
+                              "(kaid bigserial PRIMARY KEY, id bigint, name text, email text, age integer,"
+                              " score double precision, flag boolean, birth date, balance numeric, tags text[],"
+                              " street text, city text)");
         return made;
     }();
     return connection;
 }
+
+// The eleven values of person `i` as the text that libpq sends.
+struct PlainRow {
+    std::string id, name, email, age;
+    char score[32], birth[16], balance[32];
+    const char* values[11];
+
+    explicit PlainRow(int i)
+        : id(std::to_string(i)), name("Person " + id), email(name + "@example.org"), age(std::to_string(20 + i % 60)) {
+        std::snprintf(score, sizeof score, "%.17g", i * 0.5);
+        std::snprintf(birth, sizeof birth, "%04d-%02d-%02d", 1950 + i % 50, 1 + i % 12, 1 + i % 28);
+        std::snprintf(balance, sizeof balance, "%.2f", i * 1.25);
+        const char* all[11] = {id.c_str(), name.c_str(), email.c_str(), age.c_str(), score, i % 2 == 0 ? "t" : "f",
+                               birth, balance, "{alpha,beta}", "Main Street", "Springfield"};
+        std::copy(all, all + 11, values);
+    }
+    PlainRow(const PlainRow&) = delete;
+    PlainRow& operator=(const PlainRow&) = delete;
+};
 
 // Answers whether `result` has `expected`; else skips the benchmark with
 // the server's reason. Clears the result.
@@ -356,32 +379,22 @@ bool succeeded(benchmark::State& state, PGresult* result, ExecStatusType expecte
     return ok;
 }
 
+bool prepareInsert(benchmark::State& state, PGconn* db, const char* name, const char* table) {
+    const std::string sql = std::string("INSERT INTO ") + table +
+                            "(id, name, email, age, score, flag, birth, balance, tags, street, city)"
+                            " VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)";
+    return succeeded(state, PQprepare(db, name, sql.c_str(), 11, nullptr), PGRES_COMMAND_OK);
+}
+
+// Each insert waits for its answer before the next is sent.
 void BM_PlainLibpqInsertRowsInOneTransaction(benchmark::State& state) {
     PGconn* db = plainDatabase();
-    if (!succeeded(state,
-                   PQprepare(db, "insert",
-                             "INSERT INTO person(id, name, email, age, score, flag, birth, balance, tags, street, city)"
-                             " VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)",
-                             11, nullptr),
-                   PGRES_COMMAND_OK))
-        return;
+    if (!prepareInsert(state, db, "insert", "person")) return;
     for (auto _ : state) {
         if (!succeeded(state, PQexec(db, "BEGIN"), PGRES_COMMAND_OK)) break;
         for (int i = 0; i < Count; ++i) {
-            const std::string id = std::to_string(i);
-            const std::string name = "Person " + id;
-            const std::string email = name + "@example.org";
-            const std::string age = std::to_string(20 + i % 60);
-            char score[32];
-            std::snprintf(score, sizeof score, "%.17g", i * 0.5);
-            char birth[16];
-            std::snprintf(birth, sizeof birth, "%04d-%02d-%02d", 1950 + i % 50, 1 + i % 12, 1 + i % 28);
-            char balance[32];
-            std::snprintf(balance, sizeof balance, "%.2f", i * 1.25);
-            const char* values[11] = {id.c_str(), name.c_str(), email.c_str(), age.c_str(), score,
-                                      i % 2 == 0 ? "t" : "f", birth, balance, "{alpha,beta}", "Main Street",
-                                      "Springfield"};
-            if (!succeeded(state, PQexecPrepared(db, "insert", 11, values, nullptr, nullptr, 0), PGRES_COMMAND_OK))
+            const PlainRow row(i);
+            if (!succeeded(state, PQexecPrepared(db, "insert", 11, row.values, nullptr, nullptr, 0), PGRES_COMMAND_OK))
                 break;
         }
         if (!succeeded(state, PQexec(db, "COMMIT"), PGRES_COMMAND_OK)) break;
@@ -389,6 +402,49 @@ void BM_PlainLibpqInsertRowsInOneTransaction(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Count);
 }
 BENCHMARK(BM_PlainLibpqInsertRowsInOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same inserts sent on ahead in libpq's pipeline mode, a thousand at a
+// time before their answers are read (so that neither side's buffers fill
+// while the other waits): the fastest that prepared inserts go.
+void BM_PlainLibpqInsertRowsInOneTransactionPipelined(benchmark::State& state) {
+    constexpr int Batch = 1000;
+    PGconn* db = plainDatabase();
+    if (!prepareInsert(state, db, "insert_piped", "person_piped")) return;
+    bool ok = true;
+    for (auto _ : state) {
+        if (!succeeded(state, PQexec(db, "BEGIN"), PGRES_COMMAND_OK)) break;
+        if (PQenterPipelineMode(db) != 1) {
+            state.SkipWithError(PQerrorMessage(db));
+            break;
+        }
+        for (int first = 0; ok && first < Count; first += Batch) {
+            const int last = first + Batch < Count ? first + Batch : Count;
+            for (int i = first; ok && i < last; ++i) {
+                const PlainRow row(i);
+                ok = PQsendQueryPrepared(db, "insert_piped", 11, row.values, nullptr, nullptr, 0) == 1;
+            }
+            ok = ok && PQpipelineSync(db) == 1;
+            for (int i = first; ok && i < last; ++i) {
+                ok = succeeded(state, PQgetResult(db), PGRES_COMMAND_OK);
+                PGresult* end = PQgetResult(db);  // null after each statement's result
+                if (end != nullptr) PQclear(end);
+            }
+            ok = ok && succeeded(state, PQgetResult(db), PGRES_PIPELINE_SYNC);
+            if (!ok) state.SkipWithError(PQerrorMessage(db));
+        }
+        PQexitPipelineMode(db);
+        if (!ok || !succeeded(state, PQexec(db, "COMMIT"), PGRES_COMMAND_OK)) break;
+    }
+    if (ok) {
+        PGresult* counted = PQexec(db, "SELECT count(*) FROM person_piped");
+        const bool whole = PQresultStatus(counted) == PGRES_TUPLES_OK &&
+                           std::atoll(PQgetvalue(counted, 0, 0)) == static_cast<long long>(state.iterations()) * Count;
+        PQclear(counted);
+        if (!whole) state.SkipWithError("the pipelined inserts did not make every row");
+    }
+    state.SetItemsProcessed(state.iterations() * Count);
+}
+BENCHMARK(BM_PlainLibpqInsertRowsInOneTransactionPipelined)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PlainLibpqSelectRows(benchmark::State& state) {
     PGconn* db = plainDatabase();
