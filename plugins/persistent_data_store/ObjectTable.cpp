@@ -71,7 +71,7 @@ ObjectTable::ObjectTable(store::Connection& connection, const data::Class& objec
     std::snprintf(number, sizeof number, "%08X", classNumber_);
     const std::string className = objectClass.name();
     name_ = connection.tableName(className + ":" + number, className.size());
-    nanAsBytes_ = !connection.keepsNaN();
+    specialsAsBytes_ = !connection.keepsEveryReal();
     const unsigned count = objectClass.numberOfAttributes();
     for (unsigned position = 0; position < count; ++position) {
         data::Attribute attribute = objectClass.attribute(position);

@@ -13,7 +13,8 @@
 //  - integers of every width: INTEGER (an unsigned 64-bit value as the
 //    signed number of the same bits);
 //  - 32- and 64-bit floats: REAL (a NaN, which SQLite cannot hold as a
-//    REAL, as the BLOB of its bytes; a server keeps it as a number);
+//    REAL, and a negative zero, which it gives back positive, as the BLOB
+//    of its bytes; a server keeps both as numbers);
 //  - every other Basic value (Boolean, Character, Decimal, dates, times,
 //    intervals, Guid): a BLOB of its 16 bytes of storage, exactly;
 //  - UTF-8 strings: TEXT; byte, UTF-16 and UTF-32 strings: a BLOB of their
@@ -52,9 +53,9 @@ public:
     // DataError::InvalidArgument for an attribute whose type has no column.
     ObjectTable(store::Connection& connection, const data::Class& objectClass);
 
-    // Whether a NaN goes into its REAL column as its bytes (the database
-    // keeps none as a number).
-    bool nanAsBytes() const { return nanAsBytes_; }
+    // Whether a NaN or a negative zero goes into its REAL column as its
+    // bytes (the database keeps it no other way).
+    bool specialsAsBytes() const { return specialsAsBytes_; }
 
     const std::string& name() const { return name_; }
     unsigned classNumber() const { return classNumber_; }
@@ -83,7 +84,7 @@ private:
     std::string range_;
     std::string delete_;
     std::string updateAll_;
-    bool nanAsBytes_ = true;
+    bool specialsAsBytes_ = true;
 };
 
 }  // namespace persistent_data_store

@@ -354,12 +354,27 @@ void PersistentDataStore::commitChangeGroup() const {
         rollbackChangeGroup();
         throw;
     }
-    database_.commitGroup();
+    try {
+        database_.commitGroup();
+    } catch (...) {
+        // A commit that fails is rolled back (on a server, say, whose
+        // connection was lost): what the process holds follows, as after a
+        // roll-back, as far as the database can be read.
+        try {
+            readHeldObjectsAgain();
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 void PersistentDataStore::rollbackChangeGroup() const {
     letGo();
     database_.rollbackGroup();
+    readHeldObjectsAgain();
+}
+
+void PersistentDataStore::readHeldObjectsAgain() const {
     // What the process holds reads the file again.
     auto held = database_.lock();
     store::Connection& connection = database_.connection();

@@ -120,8 +120,9 @@ public:
     // The outermost commit first writes the detached values (strings,
     // collections, embedded objects) of the objects the process holds.
     void commitChangeGroup() const override;
-    // The outermost roll-back makes the objects the process holds read
-    // their rows again (those made in the group are deleted).
+    // A roll-back, and a commit that fails (and is rolled back), make the
+    // objects the process holds read their rows again (those made in the
+    // group are deleted).
     void rollbackChangeGroup() const override;
 
     // The identifier bookkeeping, for the store's own objects and tests.
@@ -161,6 +162,9 @@ private:
     data::Class classNumbered(unsigned classNumber) const;
     // Writes the detached values of every live object in the file.
     void flush() const;
+    // After a roll-back: the live objects read their rows again; those
+    // whose rows have gone are marked deleted.
+    void readHeldObjectsAgain() const;
     // The identifier a reference carries, as this store's kaId.
     kaId identifierOf(const data_adaptor::Reference* reference) const;
 

@@ -376,8 +376,9 @@ void PersistentObject::bindValue(store::Statement& statement, int parameter, uns
             const double number = column.specification->numericKind() == 6
                                       ? static_cast<double>(bytesAs<float>(value.bytes()))
                                       : bytesAs<double>(value.bytes());
-            // SQLite keeps no NaN as a REAL: the bytes keep it exactly.
-            if (std::isnan(number) && table_->nanAsBytes())
+            // SQLite keeps no NaN as a REAL, and gives a negative zero back
+            // as a positive one: the bytes keep them exactly.
+            if ((std::isnan(number) || (number == 0 && std::signbit(number))) && table_->specialsAsBytes())
                 statement.bindBlob(parameter, value.bytes(), 16);
             else
                 statement.bind(parameter, number);

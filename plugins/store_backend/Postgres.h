@@ -82,7 +82,7 @@ public:
 
     // BIGINT, DOUBLE PRECISION, TEXT, BYTEA.
     const char* typeName(store::Storage storage) const override;
-    bool keepsNaN() const override { return true; }
+    bool keepsEveryReal() const override { return true; }
     // A name longer than the server keeps (63 bytes) is cut to fit, at a
     // character's boundary, its end from `keep` on kept whole.
     std::string tableName(const std::string& name, std::size_t keep) const override;

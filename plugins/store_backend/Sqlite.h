@@ -68,8 +68,8 @@ public:
 
     // INTEGER, REAL, TEXT, BLOB.
     const char* typeName(store::Storage storage) const override;
-    // SQLite keeps no NaN as a REAL.
-    bool keepsNaN() const override { return false; }
+    // SQLite keeps no NaN as a REAL, and turns -0.0 into 0.
+    bool keepsEveryReal() const override { return false; }
     // "kadata." before a name beginning with "sqlite_" (in any case), which
     // SQLite keeps to itself; every other name as it is.
     std::string tableName(const std::string& name, std::size_t) const override;

@@ -103,8 +103,9 @@ public:
 
     // The column type that keeps `storage`.
     virtual const char* typeName(Storage storage) const = 0;
-    // Whether a REAL column keeps a NaN (else it is kept as its bytes).
-    virtual bool keepsNaN() const = 0;
+    // Whether a REAL column keeps a NaN and a negative zero as they are
+    // (else they are kept as their bytes).
+    virtual bool keepsEveryReal() const = 0;
     // The name a table or a column made for `name` has in the database,
     // before quoting: a name the database keeps to itself or would cut
     // short is made into one it keeps as it is, its end from `keep` on (the
