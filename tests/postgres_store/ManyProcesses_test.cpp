@@ -176,6 +176,52 @@ TEST(ManyProcesses, WritersAtOnceGetUniqueKaIdsOneClassPerNameAndFindEveryObject
     EXPECT_IN_FRESH_PROCESS(manyWritersAtOnce());
 }
 
+// Two processes, each in a group, make the first objects of two new classes
+// in opposite orders, one object each before the other process starts on
+// its second class: neither waits for the other's group, and both commit.
+void firstObjectsInOppositeOrders() {
+    const char* const names[2] = {"order.First", "order.Second"};
+    Gate activated;
+    Gate go;
+    Gate made;
+    Gate second;
+    Children children;
+    for (int self = 0; self < 2; ++self)
+        children.start([&, self] {
+            Class classes[2];
+            for (int which = 0; which < 2; ++which)
+                classes[which] = activatedShared(
+                    vela::data::ClassBuilder(names[which]).addAttribute("seq", object_test::int32()).build(),
+                    names[which]);
+            activated.open(1);
+            go.pass();
+            vela::data_store::ChangeGroup group;
+            Object one = vela::data::createPersistentObject(classes[self]);
+            write(one["seq"], self);
+            made.open(1);
+            second.pass();
+            Object other = vela::data::createPersistentObject(classes[1 - self]);
+            write(other["seq"], self);
+            group.commit();
+        });
+    children.await(activated, 2, std::chrono::seconds(60));
+    go.open(2);
+    children.await(made, 2, std::chrono::seconds(60));
+    second.open(2);
+    require(children.allSucceed(), "both groups commit");
+    for (const char* name : names) {
+        std::multiset<int> seqs;
+        vela::data::Sequence scan = vela::data::createScanSequence(0, name);
+        while (scan.next()) seqs.insert(Access::get<int>(Access::get<Object>(scan.current())["seq"]));
+        require(seqs == std::multiset<int>({0, 1}), "each class has the object of each process");
+    }
+}
+
+TEST(ManyProcesses, GroupsMakingTheFirstObjectsOfTwoClassesInOppositeOrdersBothCommit) {
+    REQUIRE_SERVER();
+    EXPECT_IN_FRESH_PROCESS(firstObjectsInOppositeOrders());
+}
+
 // ---- One object changed by many at once ----------------------------------------
 
 Class pairClass() {
