@@ -225,11 +225,21 @@ void Connection::sendAhead(const char* name, int count, const char* const* value
         if (PQenterPipelineMode(connection_) != 1) check(nullptr, "sending statements on ahead");
         pipelining_ = true;
     }
-    if (PQsendQueryPrepared(connection_, name, count, values, lengths, formats, 1) != 1) {
-        settle(false);
-        check(nullptr, "running a statement");
-    }
+    if (PQsendQueryPrepared(connection_, name, count, values, lengths, formats, 1) != 1) failSending();
     if (++ahead_ >= PipelineDepth) settle();
+}
+
+void Connection::failSending() {
+    const std::string cause = oneLine(PQerrorMessage(connection_));
+    settle(false);
+    if (connection_ != nullptr && PQstatus(connection_) == CONNECTION_BAD) {
+        disconnect();
+        if (depth_ > 0) lost_ = true;
+    }
+    failWith(cause + (connection_ == nullptr ? std::string(" (the connection to the server was lost") +
+                                                   (depth_ > 0 ? ": the transaction under way is rolled back)" : ")")
+                                             : std::string()) +
+             " (sending a statement)");
 }
 
 void Connection::sendAhead(const char* sql) {
@@ -237,10 +247,7 @@ void Connection::sendAhead(const char* sql) {
         if (PQenterPipelineMode(connection_) != 1) check(nullptr, "sending statements on ahead");
         pipelining_ = true;
     }
-    if (PQsendQueryParams(connection_, sql, 0, nullptr, nullptr, nullptr, nullptr, 1) != 1) {
-        settle(false);
-        check(nullptr, "running a statement");
-    }
+    if (PQsendQueryParams(connection_, sql, 0, nullptr, nullptr, nullptr, nullptr, 1) != 1) failSending();
     ++ahead_;
 }
 

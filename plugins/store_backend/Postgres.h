@@ -127,6 +127,8 @@ public:
 private:
     void connect();
     void disconnect();
+    // Reports a statement that could not be sent.
+    [[noreturn]] void failSending();
     // Runs transaction control without the check for a lost transaction.
     void control(const char* sql);
 

@@ -186,12 +186,13 @@ void killedAtRandomPoints(const std::string& path, const std::string& scratch) {
     // written (a kill may fall between the two).
     int base = 100000;
     for (int round = 0; round < Rounds; ++round, base += 100000) {
-        // On a server the moment is counted from the child's connection
-        // (its login takes longer than opening a file).
+        // On a server the moment is counted from the child's connections
+        // (a login takes longer than opening a file).
         int connected[2];
         require(::pipe(connected) == 0, "pipe");
         const pid_t pid = child([base, &log, &connected] {
             const Class shared = sharedClass("concurrent.K");
+            vela::data::objectFor(kaId(0, 0, 0, 1), false);
             const char signal = 'c';
             require(::write(connected[1], &signal, 1) == 1, "tell");
             for (int group = base;; ++group) {
