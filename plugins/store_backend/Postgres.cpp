@@ -167,8 +167,13 @@ Connection::~Connection() {
 }
 
 void Connection::connect() {
-    const char* const keys[] = {"dbname", "client_encoding", "fallback_application_name", nullptr};
-    const char* const values[] = {address_.c_str(), "UTF8", "kaData125", nullptr};
+    // Bounds before the address, which may set them otherwise: a server
+    // that does not answer is reported after a while rather than waited for
+    // without end (connecting; sent data left unacknowledged). The text
+    // encoding after it: the store's is UTF-8.
+    const char* const keys[] = {"connect_timeout", "tcp_user_timeout", "dbname", "client_encoding",
+                                "fallback_application_name", nullptr};
+    const char* const values[] = {"10", "60000", address_.c_str(), "UTF8", "kaData125", nullptr};
     PGconn* made = PQconnectdbParams(keys, values, 1);
     if (made == nullptr) failWith("out of memory");
     if (PQstatus(made) != CONNECTION_OK) {

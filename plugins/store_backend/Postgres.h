@@ -5,6 +5,9 @@
 // The connection is made from a libpq connection URI (postgresql://... or
 // postgres://...); the password comes from libpq's usual places (the
 // password file named by PGPASSFILE, ~/.pgpass, PGPASSWORD) or the URI.
+// Unless the URI says otherwise, connecting gives up after 10 seconds and
+// a connection whose sent data the server leaves unacknowledged for a
+// minute is taken as lost.
 // Errors name the server by its URI with any password in it masked
 // (maskedAddress()), and libpq's own words are cleared of it too; the
 // server's notices are not printed.
