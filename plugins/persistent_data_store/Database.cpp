@@ -22,7 +22,12 @@ const ObjectTable& Database::tableFor(const data::Class& objectClass) {
     const unsigned number = objectClass.classNumber();
     auto found = tables_.find(number);
     if (found != tables_.end()) return *found->second;
-    auto table = std::make_unique<ObjectTable>(connection(), objectClass);
+    store::Connection* layout = &connection();
+    if (layout->inTransaction() && layout->laysOutApart()) {
+        if (layoutConnection_ == nullptr) layoutConnection_ = store::openStore();
+        layout = layoutConnection_.get();
+    }
+    auto table = std::make_unique<ObjectTable>(*layout, objectClass);
     return *tables_.emplace(number, std::move(table)).first->second;
 }
 

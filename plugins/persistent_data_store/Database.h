@@ -40,8 +40,9 @@ public:
     // after a failure. Called with the lock held.
     store::Connection& connection();
 
-    // The table of `objectClass`, laid out on first use. Called with the
-    // lock held.
+    // The table of `objectClass`, laid out on first use (on a connection of
+    // its own while a change group is open, where the database wants it so,
+    // see Connection::laysOutApart). Called with the lock held.
     const ObjectTable& tableFor(const data::Class& objectClass);
 
     // A new row of the table objects for an object of `objectClass`: its
@@ -66,6 +67,7 @@ private:
 
     std::recursive_mutex mutex_;
     std::unique_ptr<store::Connection> connection_;
+    std::unique_ptr<store::Connection> layoutConnection_;
     std::map<unsigned, std::unique_ptr<ObjectTable>> tables_;
     std::vector<std::unique_ptr<store::Transaction>> groups_;
     std::atomic<std::thread::id> groupOwner_;

@@ -377,19 +377,28 @@ void PersistentDataStore::rollbackChangeGroup() const {
 void PersistentDataStore::readHeldObjectsAgain() const {
     // What the process holds reads the file again.
     auto held = database_.lock();
-    store::Connection& connection = database_.connection();
-    for (const auto& live : objects_.liveObjects()) {
-        auto* object = dynamic_cast<PersistentObject*>(live.get());
-        if (object == nullptr || object->table() == nullptr || object->isDeleted()) continue;
-        store::Use row(connection, object->table()->selectSql().c_str());
-        row->bind(1, sqlId(object->id()));
-        if (row->step()) {
-            const Reading filling;
-            object->readRow(*row);
-        } else {
-            object->markGone();
-            objects_.remove(object);
+    const auto live = objects_.liveObjects();
+    try {
+        store::Connection& connection = database_.connection();
+        for (const auto& each : live) {
+            auto* object = dynamic_cast<PersistentObject*>(each.get());
+            if (object == nullptr || object->table() == nullptr || object->isDeleted()) continue;
+            store::Use row(connection, object->table()->selectSql().c_str());
+            row->bind(1, sqlId(object->id()));
+            if (row->step()) {
+                const Reading filling;
+                object->readRow(*row);
+            } else {
+                object->markGone();
+                objects_.remove(object);
+            }
         }
+    } catch (...) {
+        // The database cannot be read (a server that has gone, say): what
+        // the objects hold of the group that ended is never written.
+        for (const auto& each : live)
+            if (auto* object = dynamic_cast<PersistentObject*>(each.get())) object->forgetUnsaved();
+        throw;
     }
 }
 

@@ -564,6 +564,19 @@ void PersistentObject::saveValue(unsigned int position) {
     }
 }
 
+void PersistentObject::forgetUnsaved() {
+    dirty_ = false;
+    rowPending_ = false;
+    if (table_ == nullptr) return;
+    saved_.assign(slots_.size(), 0);
+    for (unsigned int position = 0; position < slots_.size(); ++position) {
+        if (!isDetached(position)) continue;
+        std::string bytes;
+        const bool present = detachedBytes(position, bytes);
+        saved_[position] = fingerprint(present, bytes);
+    }
+}
+
 bool PersistentObject::needsSaving() const {
     if (table_ == nullptr || deleted_) return false;
     if (dirty_ || rowPending_) return true;

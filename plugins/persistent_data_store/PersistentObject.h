@@ -142,6 +142,10 @@ public:
     // is not in the file yet: saveUnsaved() inserts it (when the object is
     // let go of, the group commits, or another group opens inside it).
     void setRowPending() { rowPending_ = true; }
+    // Drops what the object holds unwritten (after a roll-back whose rows
+    // could not be read again): it writes none of it later, and an object
+    // whose row was never written is one whose writes find no row.
+    void forgetUnsaved();
     // The row has gone (a rolled-back creation): the object is deleted.
     void markGone() { deleted_ = true; }
     // A reference held by this object changed.

@@ -98,6 +98,7 @@ public:
     // From the sequence, a block at a time, so that entering an object
     // waits for no answer.
     const char* takeObjectIdentifiers() const override;
+    bool laysOutApart() const override { return true; }
     // A transaction-level advisory lock of the database, one per subject.
     void lockLayout(std::uint32_t subject) override;
 

@@ -132,6 +132,13 @@ public:
     // the table of that class), and keeps the others from it until the
     // transaction ends.
     virtual void lockLayout(std::uint32_t subject) = 0;
+    // Whether a table is laid out on a connection of its own (the store's
+    // second) while this one has a transaction open: on a server, a table
+    // made inside a long transaction would keep every other process that
+    // needs it waiting until that transaction ends (and two such
+    // transactions could wait for each other). SQLite's second connection
+    // would wait for the first one's write lock instead.
+    virtual bool laysOutApart() const { return false; }
     // Around many reads outside a transaction: answers whether it opened a
     // read transaction for them, which endReading() ends.
     virtual bool beginReading() { return false; }
