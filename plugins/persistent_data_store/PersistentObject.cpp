@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "PersistentCollections.h"
@@ -448,10 +449,19 @@ void PersistentObject::readValue(const store::Statement& statement, int column, 
         case Kind::Utf8: {
             data::Utf8String handle(dynamic_cast<data_adaptor::Utf8String*>(adaptor));
             if (!handle) return;
-            if (type == store::NullValue)
+            if (type == store::NullValue) {
                 handle.set(static_cast<const char*>(nullptr));
-            else
+                return;
+            }
+            try {
                 handle.set(statement.text(column).c_str());
+            } catch (const std::invalid_argument&) {
+                // Text that is not UTF-8 is a damaged value, as one of another form is.
+                const std::string message = "The store file holds text that is not UTF-8 in column \"" +
+                                            layout.name + "\" of table \"" + table_->name() + "\"";
+                const std::string object = "kaid " + std::to_string(id_.value());
+                data::report(data::DataError::InvalidArgument, message.c_str(), object.c_str());
+            }
             return;
         }
         case Kind::Bytes: {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -283,7 +284,11 @@ public:
         if (size % sizeof(Unit) != 0) fail();
         std::basic_string<Unit> units(static_cast<std::size_t>(size / sizeof(Unit)), Unit());
         if (size != 0) bytes(&units[0], static_cast<std::size_t>(size));
-        text.set(units.c_str());
+        try {
+            text.set(units.c_str());
+        } catch (const std::invalid_argument&) {
+            fail();  // units that are not text of the string's encoding
+        }
     }
 
     // Reads into the value `target` is bound to.

@@ -171,10 +171,20 @@ void Connection::connect() {
     // that does not answer is reported after a while rather than waited for
     // without end (connecting; sent data left unacknowledged). The text
     // encoding after it: the store's is UTF-8.
-    const char* const keys[] = {"connect_timeout", "tcp_user_timeout", "dbname", "client_encoding",
-                                "fallback_application_name", nullptr};
-    const char* const values[] = {"10", "60000", address_.c_str(), "UTF8", "kaData125", nullptr};
-    PGconn* made = PQconnectdbParams(keys, values, 1);
+    // No GSSAPI-encrypted transport unless the address or PGGSSENCMODE asks
+    // for it: trying it makes every connection load and start the Kerberos
+    // libraries, which an application without Kerberos has no use for.
+    std::vector<const char*> keys{"connect_timeout", "tcp_user_timeout"};
+    std::vector<const char*> values{"10", "60000"};
+    if (std::getenv("PGGSSENCMODE") == nullptr) {
+        keys.push_back("gssencmode");
+        values.push_back("disable");
+    }
+    for (const char* key : {"dbname", "client_encoding", "fallback_application_name"}) keys.push_back(key);
+    for (const char* value : {address_.c_str(), "UTF8", "kaData125"}) values.push_back(value);
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* made = PQconnectdbParams(keys.data(), values.data(), 1);
     if (made == nullptr) failWith("out of memory");
     if (PQstatus(made) != CONNECTION_OK) {
         const std::string cause = oneLine(PQerrorMessage(made));
@@ -189,7 +199,12 @@ void Connection::connect() {
     const char* parameters[] = {timeout.c_str()};
     PGresult* set = PQexecParams(connection_, "SELECT set_config('lock_timeout', $1, false)", 1, nullptr,
                                  parameters, nullptr, nullptr, 0);
-    PQclear(check(set, "setting the lock timeout"));
+    try {
+        PQclear(check(set, "setting the lock timeout"));
+    } catch (...) {
+        disconnect();
+        throw;
+    }
 }
 
 void Connection::disconnect() {
@@ -370,12 +385,13 @@ void Connection::commit() {
 void Connection::rollback() {
     // What was sent on ahead is undone with the rest.
     settle(false);
+    const bool open = depth_ > 0;
     depth_ = 0;
     if (lost_) {
         lost_ = false;
         return;
     }
-    if (connection_ != nullptr) control("ROLLBACK");
+    if (open && connection_ != nullptr) control("ROLLBACK");
 }
 
 void Connection::beginNested() {

@@ -24,8 +24,14 @@ std::string describe(const std::string& path, const std::string& cause) {
 // beyond the busy timeout, what that means here.
 std::string causeOf(sqlite3* db) {
     const std::string words = sqlite3_errmsg(db);
-    if ((sqlite3_extended_errcode(db) & 0xFF) == SQLITE_BUSY)
+    const int code = sqlite3_extended_errcode(db) & 0xFF;
+    if (code == SQLITE_BUSY)
         return words + " (" + BusyCause + ")";
+    // A write that failed says why in the system's words ("No space left
+    // on device", "File too large") when the system's error is still known.
+    if ((code == SQLITE_IOERR || code == SQLITE_FULL) && sqlite3_system_errno(db) != 0)
+        return words + " (" + std::strerror(sqlite3_system_errno(db)) + ")";
+    if (sqlite3_extended_errcode(db) == SQLITE_IOERR_WRITE) return words + " (the file could not be written)";
     return words;
 }
 
@@ -55,9 +61,11 @@ store::Statement& Connection::prepared(const char* sql) {
 }
 
 void Connection::execute(const char* sql) {
+    requireTransaction();
     char* message = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string cause = (sqlite3_extended_errcode(db_) & 0xFF) == SQLITE_BUSY || message == nullptr
+        const int code = sqlite3_extended_errcode(db_) & 0xFF;
+        const std::string cause = code == SQLITE_BUSY || code == SQLITE_IOERR || code == SQLITE_FULL || message == nullptr
                                       ? causeOf(db_)
                                       : std::string(message);
         sqlite3_free(message);
@@ -69,13 +77,53 @@ void Connection::fail(const char* what) const {
     failWith(causeOf(db_) + " (" + what + ")");
 }
 
-void Connection::failWith(const std::string& cause) const { reportFailure(path_, cause); }
+void Connection::failWith(const std::string& cause) const {
+    if (transactionLost() && lostBecause_.empty()) lostBecause_ = cause;
+    reportFailure(path_, cause);
+}
 
 int Connection::changes() { return sqlite3_changes(db_); }
 
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
-void Connection::begin() { execute("BEGIN IMMEDIATE"); }
+void Connection::begin() {
+    execute("BEGIN IMMEDIATE");
+    ++transactions_;
+}
+
+void Connection::beginNested() {
+    execute("SAVEPOINT nested");
+    ++transactions_;
+}
+
+void Connection::commit() {
+    execute("COMMIT");
+    endTransaction();
+}
+
+void Connection::commitNested() {
+    execute("RELEASE nested");
+    endTransaction();
+}
+
+void Connection::rollback() {
+    endTransaction();
+    // A failed statement may already have ended the transaction: then
+    // there is nothing left to undo.
+    if (inTransaction()) execute("ROLLBACK");
+}
+
+void Connection::rollbackNested() {
+    endTransaction();
+    // The outer transaction too may have been ended by a failure.
+    if (!inTransaction()) return;
+    execute("ROLLBACK TO nested");
+    execute("RELEASE nested");
+}
+
+void Connection::endTransaction() {
+    if (--transactions_ == 0) lostBecause_.clear();
+}
 
 const char* Connection::typeName(store::Storage storage) const {
     switch (storage) {
@@ -123,6 +171,15 @@ const char* Connection::lastObjectIdentifier() const {
     return "SELECT seq FROM sqlite_sequence WHERE name = 'objects'";
 }
 
+bool Connection::transactionLost() const { return transactions_ > 0 && !inTransaction(); }
+
+void Connection::requireTransaction() const {
+    if (transactionLost())
+        failWith("an earlier failure" + (lostBecause_.empty() ? std::string() : " (" + lostBecause_ + ")") +
+                 " ended the transaction of the change group, and nothing of the group was kept; nothing more is "
+                 "done until the group ends");
+}
+
 Statement::Statement(Connection& connection, const char* sql) : connection_(connection), statement_(nullptr) {
     if (sqlite3_prepare_v3(connection.handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) !=
         SQLITE_OK)
@@ -162,6 +219,7 @@ Statement& Statement::bindNull(int index) {
 }
 
 bool Statement::step() {
+    connection_.requireTransaction();
     const int result = sqlite3_step(statement_);
     if (result == SQLITE_ROW) return true;
     if (result == SQLITE_DONE) return false;

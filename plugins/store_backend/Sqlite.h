@@ -54,12 +54,25 @@ public:
 
     int changes() override;
     bool inTransaction() const override;
+    // Whether a Transaction of this connection is open but SQLite has ended
+    // its transaction: a write that fails on a full disk or an I/O error
+    // rolls the whole transaction back. Until that Transaction ends, every
+    // statement is refused, so that the changes after the failure are not
+    // each made durable on their own.
+    bool transactionLost() const;
+    // Reports a lost transaction (see above); every statement checks first.
+    void requireTransaction() const;
 
     // BEGIN IMMEDIATE: taking the write lock at the start means that a busy
     // database is met (and waited for, up to the connection's timeout)
     // before anything is read that a later write would rely on. The lock is
     // the whole file's, so lockLayout() has nothing to add.
     void begin() override;
+    void commit() override;
+    void rollback() override;
+    void beginNested() override;
+    void commitNested() override;
+    void rollbackNested() override;
     void lockLayout(std::uint32_t) override {}
     // Many reads in one read transaction, not one each: each costs the
     // file's locks taken and given back.
@@ -84,8 +97,14 @@ public:
     sqlite3* handle() const { return db_; }
 
 private:
+    // One Transaction (or savepoint) of the connection has ended.
+    void endTransaction();
+
     std::string path_;
     sqlite3* db_;
+    int transactions_ = 0;  // Transactions open on the connection
+    // The failure that ended their transaction, told with each refusal.
+    mutable std::string lostBecause_;
     // Found by the text without making a string of it (std::less<>).
     std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
 };

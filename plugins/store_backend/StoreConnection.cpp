@@ -34,10 +34,11 @@ void Transaction::commit() {
 void Transaction::rollback() {
     if (!open_) return;
     open_ = false;
+    // Each back end knows whether a failure has ended the transaction
+    // already.
     if (nested_)
         connection_.rollbackNested();
-    else if (connection_.inTransaction())
-        // A failed statement may already have ended the transaction.
+    else
         connection_.rollback();
 }
 

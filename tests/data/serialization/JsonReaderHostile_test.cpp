@@ -239,4 +239,36 @@ TEST(JsonReaderHostile, SkippedMembersMustStillBeJson) {
               "{\"x\":5}");
 }
 
+// Text after the object makes the whole read fail, and the object read into
+// keeps every value it had, transient or persistent: the members are written
+// only once the end of the text is checked.
+TEST(JsonReaderHostile, TextAfterTheObjectLeavesTheObjectReadIntoAsItWas) {
+    const std::string name = object_test::uniqueName("Person");
+    const Class person = object_test::defineClass(
+        name, {{"name", SpecificationForBase<Utf8String>::get()}, {"age", object_test::int32()}});
+    vela::schema_provider::SchemaProvider::defaultPersistentProvider()->activateClass(person);
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"{\"age\":43} x", "59: Malformed JSON at line 1, column 12, \"$\": expected the end of the text after the value."},
+        {"{\"age\":43}}", "59: Malformed JSON at line 1, column 11, \"$\": expected the end of the text after the value."},
+        {"{\"age\":43,\"name\":\"Bo\"} [",
+         "59: Malformed JSON at line 1, column 24, \"$\": expected the end of the text after the value."},
+        {"{\"name\":\"Bo\"}\n{\"age\":44}",
+         "59: Malformed JSON at line 2, column 1, \"$\": expected the end of the text after the value."},
+    };
+    for (bool persistent : {false, true}) {
+        Object ann = readJsonObject("{\"name\":\"Ann\",\"age\":42}", person, persistent);
+        const std::string was = json(collection_test::holding(ann));
+        for (const auto& c : cases) {
+            EXPECT_EQ(raised([&] { readJsonInto(c.text, ann); }), c.error) << c.text;
+            EXPECT_EQ(json(collection_test::holding(ann)), was) << c.text << (persistent ? " (persistent)" : "");
+        }
+        // A whole text still changes the object.
+        readJsonInto("{\"age\":43}", ann);
+        EXPECT_NE(json(collection_test::holding(ann)).find("\"name\":\"Ann\",\"age\":43}"), std::string::npos);
+    }
+}
+
 }  // namespace

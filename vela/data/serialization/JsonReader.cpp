@@ -1259,38 +1259,43 @@ void readJsonInto(const std::string& text, Object& object, const JsonReadOptions
     Class objectClass = object.getClass(true);
     if (!objectClass) report(DataError::NullAdaptor, "Class");
     Reader reader(text, options);
+    // Read into a scratch object first, so that a refused value leaves the
+    // object as it was; the values are copied only once the whole text has
+    // been read, what follows the object included (the member names stay in
+    // the reader's buffers until then).
+    Object scratch;
+    std::vector<PresentMember> present;
     reader.readDocument([&](od::value v) {
         const char* at = v.raw_json_token().data();
         od::json_type type;
         reader.check(v.type().get(type), at);
         if (type != od::json_type::object)
             reader.refused(at, std::string("expected an object of ") + objectClass.name() + ", found " + foundText(type));
-        // Read into a scratch object first, so that a refused value leaves
-        // the object as it was; then the old values are kept to be put back
-        // should the store refuse a write all the same.
-        Object scratch = createTransientObject(objectClass);
-        const std::vector<PresentMember> present = reader.membersInto(v, at, objectClass, scratch);
-        std::vector<std::pair<Attribute, Variable>> previous;
-        for (const PresentMember& member : present) {
-            Variable current;
-            object.attributeValue(member.attribute, current);
-            previous.emplace_back(member.attribute, current.clone());
-        }
-        try {
-            reader.copyMembers(present, scratch, object);
-        } catch (...) {
-            for (auto& old : previous) {
-                try {
-                    Variable target;
-                    object.attributeValue(old.first, target);
-                    target = old.second;
-                } catch (...) {
-                    // The first error is the one the caller hears of.
-                }
-            }
-            throw;
-        }
+        scratch = createTransientObject(objectClass);
+        present = reader.membersInto(v, at, objectClass, scratch);
     });
+    // The old values are kept to be put back should the store refuse a
+    // write all the same.
+    std::vector<std::pair<Attribute, Variable>> previous;
+    for (const PresentMember& member : present) {
+        Variable current;
+        object.attributeValue(member.attribute, current);
+        previous.emplace_back(member.attribute, current.clone());
+    }
+    try {
+        reader.copyMembers(present, scratch, object);
+    } catch (...) {
+        for (auto& old : previous) {
+            try {
+                Variable target;
+                object.attributeValue(old.first, target);
+                target = old.second;
+            } catch (...) {
+                // The first error is the one the caller hears of.
+            }
+        }
+        throw;
+    }
 }
 
 std::vector<Object> readJsonObjects(const std::string& text, const Class& objectClass, bool persistent,
