@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -111,7 +112,8 @@ void writer(int self, const ExchangeFolder& folder, Gate& start, Gate& written, 
     std::ofstream ids(folder.file("ids." + std::to_string(self)));
     for (int seq = 0; seq < PerWriter; seq += 10) {
         const bool grouped = (seq / 10) % 2 == 0;
-        vela::data_store::ChangeGroup* group = grouped ? new vela::data_store::ChangeGroup() : nullptr;
+        std::unique_ptr<vela::data_store::ChangeGroup> group;
+        if (grouped) group = std::make_unique<vela::data_store::ChangeGroup>();
         std::vector<Made> block;
         for (int k = seq; k < seq + 10; ++k) {
             const int which = (k + self) % 2;
@@ -121,7 +123,7 @@ void writer(int self, const ExchangeFolder& folder, Gate& start, Gate& written, 
             block.emplace_back(vela::data::oidFor(made).value(), which, self, k);
         }
         if (group != nullptr) group->commit();
-        delete group;
+        group.reset();
         // Logged once durable.
         for (const Made& made : block)
             ids << std::get<0>(made) << ' ' << std::get<1>(made) << ' ' << std::get<3>(made) << '\n';
