@@ -1,6 +1,7 @@
-// The persistent store's side of the store file: one connection for the
-// process, opened on first use, its lock, the tables of the classes whose
-// objects it has met, and the change groups open on it.
+// The persistent store's side of the store's database: one connection for
+// the process, opened on first use, its lock, the tables of the classes
+// whose objects it has met, the change groups open on it, and the object
+// identifiers taken from the database ahead of use.
 //
 // Every thread of the process goes through this one connection, one at a
 // time (lock()). A change group holds the lock from its beginning to its

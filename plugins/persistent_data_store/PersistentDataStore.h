@@ -1,4 +1,5 @@
-// The standard persistent data store, on an SQLite file.
+// The standard persistent data store, on an SQLite file or a PostgreSQL
+// server (the store's database, StoreFile.h; "the file" below is either).
 //
 // The data layer loads the persistent store from the plug-in
 // "kaPersistentDataStore125.dll" (libkaPersistentDataStore125.so here) the
@@ -8,8 +9,8 @@
 // any activated class and identifies each object by a kaId of its own.
 //
 // Objects of classes of the persistent schema (schema 1, the classes that
-// the schema model provider plug-in keeps) live in the store file
-// (vela::sqlite::storePath(), StoreFile.h), opened on first need: each is
+// the schema model provider plug-in keeps) live in the store's database
+// (vela::store::openStore(), StoreFile.h), opened on first need: each is
 // read when it is opened (by identifier, reference or scan) and kept in
 // memory only while the process holds it; kaIds come from the file and are
 // never handed out twice. Objects of any other class (a transient class,

@@ -2,7 +2,8 @@
 // postgres://...) selects it; errors name the server with any password of
 // its address masked; a server that is not there, restarts or drops the
 // connection is reported for the work under way (a change group as a
-// whole), and the next call connects again.
+// whole), and the next call connects again; a write the server refuses
+// among those sent on ahead fails its group as a whole.
 //
 // This program runs only against the throwaway server of the test run
 // (tests/CMakeLists.txt): KADATA_STORE names a fresh database of it and
@@ -60,12 +61,14 @@ std::string passwordOf(const std::string& passFile) {
 }
 
 // What a direct libpq connection to `address` answers to `sql` (the first
-// column of the first row); ends the process with libpq's words on failure.
+// column of the first row, "" for none); ends the process with libpq's
+// words on failure.
 std::string ask(const std::string& address, const std::string& sql) {
     PGconn* connection = PQconnectdb(address.c_str());
     require(PQstatus(connection) == CONNECTION_OK, PQerrorMessage(connection));
     PGresult* result = PQexec(connection, sql.c_str());
-    require(PQresultStatus(result) == PGRES_TUPLES_OK, PQresultErrorMessage(result));
+    require(PQresultStatus(result) == PGRES_TUPLES_OK || PQresultStatus(result) == PGRES_COMMAND_OK,
+            PQresultErrorMessage(result));
     const std::string answer = PQntuples(result) > 0 ? PQgetvalue(result, 0, 0) : "";
     PQclear(result);
     PQfinish(connection);
@@ -227,6 +230,62 @@ void aGroupLosesItsConnection(const std::string& address) {
 TEST(ServerStore, AGroupWhoseConnectionIsDroppedIsReportedAndKeptNotAtAll) {
     const TestStoreFile store("dropped");
     EXPECT_IN_FRESH_PROCESS(aGroupLosesItsConnection(store.path()));
+}
+
+// A write the server refuses (a check added to the class's table behind
+// the store's back): outside a group the write reports it and is not kept;
+// in a group, where the rows go to the server without waiting, the next
+// call that waits reports it, the commit reports that the group failed, and
+// nothing of the group is kept.
+void refusedWrites(const std::string& address) {
+    const Class refused = storedClass("server.Refused");
+    Object kept = vela::data::createPersistentObject(refused);
+    write(kept["n"], 1);
+    char number[16];
+    std::snprintf(number, sizeof number, "%08X", refused.classNumber());
+    ask(address, std::string("ALTER TABLE \"server.Refused:") + number + "\" ADD CHECK (\"n#1\" <> 13)");
+
+    const std::string single = raised([&] { write(kept["n"], 13); });
+    require(single.find("violates check constraint") != std::string::npos, single.c_str());
+    require(Access::get<int>(kept["n"]) == 1, "the refused value is not kept");
+    {
+        vela::data_store::ChangeGroup group;
+        Object first = vela::data::createPersistentObject(refused);
+        write(first["n"], 2);
+        {
+            // Let go of at the next call: its row goes to the server then.
+            Object second = vela::data::createPersistentObject(refused);
+            write(second["n"], 13);
+        }
+        const std::string waited = raised([] { scannedNumbers("server.Refused"); });
+        require(waited.find("violates check constraint") != std::string::npos, waited.c_str());
+        const std::string failed = raised([&] { group.commit(); });
+        require(failed.find("The data store server \"" + address + "\" cannot be used") != std::string::npos,
+                failed.c_str());
+    }
+    require(scannedNumbers("server.Refused") == std::vector<int>{1}, "nothing of the failed group is kept");
+    {
+        // Nothing left to write at the commit: the server answers the
+        // COMMIT with a roll-back, which is no success either.
+        vela::data_store::ChangeGroup group;
+        write(vela::data::createPersistentObject(refused)["n"], 13);
+        raised([] { scannedNumbers("server.Refused"); });
+        const std::string failed = raised([&] { group.commit(); });
+        require(failed.find("a statement of the transaction failed, so it was rolled back") != std::string::npos,
+                failed.c_str());
+    }
+    require(scannedNumbers("server.Refused") == std::vector<int>{1}, "nor of the second");
+    {
+        vela::data_store::ChangeGroup group;
+        write(vela::data::createPersistentObject(refused)["n"], 3);
+        group.commit();
+    }
+    require(scannedNumbers("server.Refused") == (std::vector<int>{1, 3}), "the next group is kept");
+}
+
+TEST(ServerStore, AWriteTheServerRefusesIsReportedAndItsGroupKeptNotAtAll) {
+    const TestStoreFile store("refused");
+    EXPECT_IN_FRESH_PROCESS(refusedWrites(store.path()));
 }
 
 // A server of the test's own, started and stopped with the script by the
