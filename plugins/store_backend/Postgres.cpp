@@ -194,8 +194,10 @@ void Connection::connect() {
     PQsetNoticeProcessor(made, ignoreNotice, nullptr);
     connection_ = made;
     ++generation_;
-    // Waits for another process's locks are bounded, as for the file.
-    const std::string timeout = std::to_string(lockTimeoutMs_);
+    // Waits for another process's locks are bounded, as for the file. The
+    // server takes a lock_timeout of 0 as no bound at all, where the file
+    // does not wait: the shortest bound it knows stands for that.
+    const std::string timeout = std::to_string(lockTimeoutMs_ > 0 ? lockTimeoutMs_ : 1);
     const char* parameters[] = {timeout.c_str()};
     PGresult* set = PQexecParams(connection_, "SELECT set_config('lock_timeout', $1, false)", 1, nullptr,
                                  parameters, nullptr, nullptr, 0);
@@ -528,6 +530,10 @@ Statement& Statement::bind(int index, double value) {
 }
 
 Statement& Statement::bind(int index, const std::string& text) {
+    // A text parameter ends at its first zero byte on its way to the server
+    // (whose text cannot hold one either): refused, rather than kept cut.
+    if (text.find('\0') != std::string::npos)
+        connection_.failWith("a text value holds a zero byte, which the server's text cannot keep (binding a value)");
     Parameter& p = parameter(index);
     p.bytes = text;
     p.null = false;
