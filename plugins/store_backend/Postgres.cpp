@@ -109,18 +109,22 @@ std::string mask(const std::string& address, std::vector<std::string>& secrets) 
     const std::string::size_type scheme = masked.find("://");
     if (scheme == std::string::npos) return masked;
     const std::string::size_type start = scheme + 3;
+    // The user name and password end at the last "@" before the path: libpq
+    // looks no further than the first "/" for one, so a "?" before the "@"
+    // belongs to the password.
+    std::string::size_type path = masked.find('/', start);
+    if (path == std::string::npos) path = masked.size();
+    const std::string::size_type at = path > start ? masked.rfind('@', path - 1) : std::string::npos;
     std::string::size_type end = masked.find_first_of("/?", start);
-    if (end == std::string::npos) end = masked.size();
-    const std::string::size_type at = end > start ? masked.rfind('@', end - 1) : std::string::npos;
     if (at != std::string::npos && at >= start) {
         const std::string::size_type colon = masked.find(':', start);
         if (colon != std::string::npos && colon < at) {
             secrets.push_back(masked.substr(colon + 1, at - colon - 1));
             masked.replace(colon + 1, at - colon - 1, "***");
-            end = masked.find_first_of("/?", start);
-            if (end == std::string::npos) end = masked.size();
         }
+        end = masked.find_first_of("/?", masked.find('@', start));
     }
+    if (end == std::string::npos) end = masked.size();
     // A password among the parameters.
     std::string::size_type query = masked.find('?', end);
     while (query != std::string::npos && query < masked.size()) {

@@ -104,6 +104,8 @@ TEST(ServerAddress, APasswordInTheAddressIsMasked) {
         {"postgresql://kim@db.example/store?password=s3cret&sslmode=disable",
          "postgresql://kim@db.example/store?password=***&sslmode=disable"},
         {"postgresql://kim:a@b@db.example/store", "postgresql://kim:***@db.example/store"},
+        {"postgresql://kim:ab?cd@db.example/store", "postgresql://kim:***@db.example/store"},
+        {"postgresql://kim:ab?password=cd@db.example", "postgresql://kim:***@db.example"},
         {"postgresql://kim@db.example:5432/store", "postgresql://kim@db.example:5432/store"},
         {"postgresql://db.example/store?user=kim", "postgresql://db.example/store?user=kim"},
         {"postgresql:///store?host=/run/sock&password=x", "postgresql:///store?host=/run/sock&password=***"},
@@ -162,6 +164,8 @@ void reportsAreMasked(const std::string& address) {
          "database \"kadata_no_such_database\" does not exist"},
         {"postgresql://postgres:not" + password + "@" + server + "/postgres",
          "postgresql://postgres:***@" + server + "/postgres", "password authentication failed"},
+        {"postgresql://postgres:not?" + password + "@" + server + "/postgres",
+         "postgresql://postgres:***@" + server + "/postgres", "password authentication failed"},
     };
     ::unsetenv("PGPASSFILE");
     for (const Case& each : cases) {
@@ -174,7 +178,12 @@ void reportsAreMasked(const std::string& address) {
             const std::string start = "36: The data store server \"" + each.masked + "\" cannot be used: ";
             if (message.compare(0, start.size(), start) != 0 || message.find(each.cause) == std::string::npos ||
                 message.find(password) != std::string::npos) {
-                std::fprintf(stderr, "reported: %s\n", message.c_str());
+                // Shown without the password, which a failure here may hold.
+                std::string shown = message;
+                for (std::string::size_type at = shown.find(password); at != std::string::npos;
+                     at = shown.find(password, at))
+                    shown.replace(at, password.size(), "<the password>");
+                std::fprintf(stderr, "reported: %s\n", shown.c_str());
                 require(false, "the server is named masked, with the cause, and no password");
             }
         }
