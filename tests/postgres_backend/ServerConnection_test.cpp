@@ -7,6 +7,7 @@
 // Runs against a fresh database of the test run's server (KADATA_STORE).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,4 +104,40 @@ TEST(ServerConnection, AWaitForAnotherSessionsLockIsBoundedEvenWithATimeoutOfZer
         EXPECT_EQ(raised([&] { waiter.execute("SELECT 1"); }), "no error") << timeout;
     }
     holder.rollback();
+}
+
+// The connection lost while the server runs the commit (a deferred check
+// that ends its own session, as a server shutting down would): the commit
+// reports it, nothing of the transaction is kept, and the next call, on a
+// new connection, works; the statements prepared before are prepared again.
+TEST(ServerConnection, AConnectionLostDuringTheCommitIsReportedAndTheNextCallWorks) {
+    ASSERT_TRUE(onServer()) << "this program runs against the test run's server";
+    const TestStoreFile store("commit");
+    vela::postgres::Connection connection(store.path(), 5000);
+    connection.execute(
+        "CREATE TABLE texts(k BIGINT PRIMARY KEY, v TEXT);"
+        "CREATE FUNCTION ends_session() RETURNS trigger LANGUAGE plpgsql AS"
+        " $$BEGIN IF NEW.v = 'dies' THEN PERFORM pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END$$;"
+        "CREATE CONSTRAINT TRIGGER at_commit AFTER INSERT ON texts DEFERRABLE INITIALLY DEFERRED"
+        " FOR EACH ROW EXECUTE FUNCTION ends_session()");
+    ASSERT_EQ(writeText(connection, 1, "kept", false), "no error");
+    for (bool nested : {false, true}) {
+        std::string report;
+        {
+            vela::store::Transaction transaction(connection);
+            std::unique_ptr<vela::store::Transaction> inner;
+            if (nested) inner = std::make_unique<vela::store::Transaction>(connection);
+            vela::store::Use insert(connection, "INSERT INTO texts(k, v) VALUES(?1, ?2)");
+            insert->bind(1, static_cast<std::int64_t>(2)).bind(2, std::string("first")).run();
+            insert->reset();
+            insert->bind(1, static_cast<std::int64_t>(3)).bind(2, std::string("dies")).run();
+            if (inner != nullptr) inner->commit();
+            report = raised([&] { transaction.commit(); });
+        }
+        EXPECT_NE(report.find("the connection to the server was lost"), std::string::npos) << nested << ": " << report;
+        EXPECT_EQ(rowsOf(connection), 1) << nested << ": nothing of the transaction is kept";
+        EXPECT_EQ(writeText(connection, 10 + nested, "after", true), "no error") << nested;
+        EXPECT_EQ(rowsOf(connection), 2) << nested;
+        connection.execute("DELETE FROM texts WHERE k >= 10");
+    }
 }
