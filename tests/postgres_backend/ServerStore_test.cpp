@@ -292,6 +292,47 @@ void refusedWrites(const std::string& address) {
     require(scannedNumbers("server.Refused") == (std::vector<int>{1, 3}), "the next group is kept");
 }
 
+// A scan whose connection the server drops between two of its batches: the
+// call that needs the next batch reports it, and the scan, asked again, goes
+// on from where it was on a new connection, every object once.
+void aScanLosesItsConnection(const std::string& address) {
+    const Class scanned = storedClass("server.Scanned");
+    constexpr int Count = 600;  // more than two batches
+    {
+        vela::data_store::ChangeGroup group;
+        for (int n = 0; n < Count; ++n) write(vela::data::createPersistentObject(scanned)["n"], n);
+        group.commit();
+    }
+    std::vector<int> seen;
+    std::string failure;
+    vela::data::Sequence scan = vela::data::createScanSequence(0, "server.Scanned");
+    for (int calls = 0; calls < 2 * Count; ++calls) {
+        if (calls == 300)  // inside the second batch
+            ask(address,
+                "SELECT count(pg_terminate_backend(pid, 10000)) FROM pg_stat_activity"
+                " WHERE datname = current_database() AND pid <> pg_backend_pid()");
+        bool more = false;
+        const std::string report = raised([&] { more = scan.next(); });
+        if (report != "no error") {
+            require(failure.empty(), report.c_str());
+            failure = report;
+            continue;
+        }
+        if (!more) break;
+        seen.push_back(Access::get<int>(Access::get<Object>(scan.current())["n"]));
+    }
+    require(failure.find("the connection to the server was lost") != std::string::npos,
+            ("the lost connection is reported: " + failure).c_str());
+    std::vector<int> all(Count);
+    for (int n = 0; n < Count; ++n) all[static_cast<std::size_t>(n)] = n;
+    require(seen == all, "the scan went on, every object once");
+}
+
+TEST(ServerStore, AScanWhoseConnectionIsDroppedIsReportedAndGoesOn) {
+    const TestStoreFile store("scan");
+    EXPECT_IN_FRESH_PROCESS(aScanLosesItsConnection(store.path()));
+}
+
 TEST(ServerStore, AWriteTheServerRefusesIsReportedAndItsGroupKeptNotAtAll) {
     const TestStoreFile store("refused");
     EXPECT_IN_FRESH_PROCESS(refusedWrites(store.path()));
