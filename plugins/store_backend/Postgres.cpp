@@ -115,18 +115,16 @@ std::string mask(const std::string& address, std::vector<std::string>& secrets) 
     std::string::size_type path = masked.find('/', start);
     if (path == std::string::npos) path = masked.size();
     const std::string::size_type at = path > start ? masked.rfind('@', path - 1) : std::string::npos;
-    std::string::size_type end = masked.find_first_of("/?", start);
     if (at != std::string::npos && at >= start) {
         const std::string::size_type colon = masked.find(':', start);
         if (colon != std::string::npos && colon < at) {
             secrets.push_back(masked.substr(colon + 1, at - colon - 1));
             masked.replace(colon + 1, at - colon - 1, "***");
         }
-        end = masked.find_first_of("/?", masked.find('@', start));
     }
-    if (end == std::string::npos) end = masked.size();
-    // A password among the parameters.
-    std::string::size_type query = masked.find('?', end);
+    // A password among the parameters (from the first "?" left: masking
+    // too much shows no secret).
+    std::string::size_type query = masked.find('?', start);
     while (query != std::string::npos && query < masked.size()) {
         const std::string::size_type from = query + 1;
         std::string::size_type to = masked.find('&', from);

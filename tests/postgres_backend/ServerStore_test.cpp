@@ -106,6 +106,7 @@ TEST(ServerAddress, APasswordInTheAddressIsMasked) {
         {"postgresql://kim:a@b@db.example/store", "postgresql://kim:***@db.example/store"},
         {"postgresql://kim:ab?cd@db.example/store", "postgresql://kim:***@db.example/store"},
         {"postgresql://kim:ab?password=cd@db.example", "postgresql://kim:***@db.example"},
+        {"postgresql://db.example?password=s3cret@x", "postgresql://db.example?password=***"},
         {"postgresql://kim@db.example:5432/store", "postgresql://kim@db.example:5432/store"},
         {"postgresql://db.example/store?user=kim", "postgresql://db.example/store?user=kim"},
         {"postgresql:///store?host=/run/sock&password=x", "postgresql:///store?host=/run/sock&password=***"},
