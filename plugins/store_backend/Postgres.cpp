@@ -109,20 +109,22 @@ std::string mask(const std::string& address, std::vector<std::string>& secrets) 
     const std::string::size_type scheme = masked.find("://");
     if (scheme == std::string::npos) return masked;
     const std::string::size_type start = scheme + 3;
-    std::string::size_type end = masked.find_first_of("/?", start);
-    if (end == std::string::npos) end = masked.size();
-    const std::string::size_type at = end > start ? masked.rfind('@', end - 1) : std::string::npos;
+    // The user name and password end at the last "@" before the path: libpq
+    // looks no further than the first "/" for one, so a "?" before the "@"
+    // belongs to the password.
+    std::string::size_type path = masked.find('/', start);
+    if (path == std::string::npos) path = masked.size();
+    const std::string::size_type at = path > start ? masked.rfind('@', path - 1) : std::string::npos;
     if (at != std::string::npos && at >= start) {
         const std::string::size_type colon = masked.find(':', start);
         if (colon != std::string::npos && colon < at) {
             secrets.push_back(masked.substr(colon + 1, at - colon - 1));
             masked.replace(colon + 1, at - colon - 1, "***");
-            end = masked.find_first_of("/?", start);
-            if (end == std::string::npos) end = masked.size();
         }
     }
-    // A password among the parameters.
-    std::string::size_type query = masked.find('?', end);
+    // A password among the parameters (from the first "?" left: masking
+    // too much shows no secret).
+    std::string::size_type query = masked.find('?', start);
     while (query != std::string::npos && query < masked.size()) {
         const std::string::size_type from = query + 1;
         std::string::size_type to = masked.find('&', from);
@@ -194,8 +196,10 @@ void Connection::connect() {
     PQsetNoticeProcessor(made, ignoreNotice, nullptr);
     connection_ = made;
     ++generation_;
-    // Waits for another process's locks are bounded, as for the file.
-    const std::string timeout = std::to_string(lockTimeoutMs_);
+    // Waits for another process's locks are bounded, as for the file. The
+    // server takes a lock_timeout of 0 as no bound at all, where the file
+    // does not wait: the shortest bound it knows stands for that.
+    const std::string timeout = std::to_string(lockTimeoutMs_ > 0 ? lockTimeoutMs_ : 1);
     const char* parameters[] = {timeout.c_str()};
     PGresult* set = PQexecParams(connection_, "SELECT set_config('lock_timeout', $1, false)", 1, nullptr,
                                  parameters, nullptr, nullptr, 0);
@@ -528,6 +532,10 @@ Statement& Statement::bind(int index, double value) {
 }
 
 Statement& Statement::bind(int index, const std::string& text) {
+    // A text parameter ends at its first zero byte on its way to the server
+    // (whose text cannot hold one either): refused, rather than kept cut.
+    if (text.find('\0') != std::string::npos)
+        connection_.failWith("a text value holds a zero byte, which the server's text cannot keep (binding a value)");
     Parameter& p = parameter(index);
     p.bytes = text;
     p.null = false;

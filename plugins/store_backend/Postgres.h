@@ -16,6 +16,8 @@
 // and run with their parameters bound apart from the SQL (?N in the text
 // becomes $N). Parameters go as text, blobs as bytes; results come back in
 // binary form, read by their column types (integers, floats, text, bytea).
+// A text value holding a zero byte is refused (the server's text cannot
+// keep one). KADATA_STORE_TIMEOUT_MS of 0 waits for no lock, as on SQLite.
 //
 // Inside a transaction, a statement run for no rows (Statement::run) is sent
 // on ahead without waiting for the server's answer (libpq's pipeline mode):

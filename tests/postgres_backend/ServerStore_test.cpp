@@ -104,6 +104,9 @@ TEST(ServerAddress, APasswordInTheAddressIsMasked) {
         {"postgresql://kim@db.example/store?password=s3cret&sslmode=disable",
          "postgresql://kim@db.example/store?password=***&sslmode=disable"},
         {"postgresql://kim:a@b@db.example/store", "postgresql://kim:***@db.example/store"},
+        {"postgresql://kim:ab?cd@db.example/store", "postgresql://kim:***@db.example/store"},
+        {"postgresql://kim:ab?password=cd@db.example", "postgresql://kim:***@db.example"},
+        {"postgresql://db.example?password=s3cret@x", "postgresql://db.example?password=***"},
         {"postgresql://kim@db.example:5432/store", "postgresql://kim@db.example:5432/store"},
         {"postgresql://db.example/store?user=kim", "postgresql://db.example/store?user=kim"},
         {"postgresql:///store?host=/run/sock&password=x", "postgresql:///store?host=/run/sock&password=***"},
@@ -162,6 +165,8 @@ void reportsAreMasked(const std::string& address) {
          "database \"kadata_no_such_database\" does not exist"},
         {"postgresql://postgres:not" + password + "@" + server + "/postgres",
          "postgresql://postgres:***@" + server + "/postgres", "password authentication failed"},
+        {"postgresql://postgres:not?" + password + "@" + server + "/postgres",
+         "postgresql://postgres:***@" + server + "/postgres", "password authentication failed"},
     };
     ::unsetenv("PGPASSFILE");
     for (const Case& each : cases) {
@@ -174,7 +179,12 @@ void reportsAreMasked(const std::string& address) {
             const std::string start = "36: The data store server \"" + each.masked + "\" cannot be used: ";
             if (message.compare(0, start.size(), start) != 0 || message.find(each.cause) == std::string::npos ||
                 message.find(password) != std::string::npos) {
-                std::fprintf(stderr, "reported: %s\n", message.c_str());
+                // Shown without the password, which a failure here may hold.
+                std::string shown = message;
+                for (std::string::size_type at = shown.find(password); at != std::string::npos;
+                     at = shown.find(password, at))
+                    shown.replace(at, password.size(), "<the password>");
+                std::fprintf(stderr, "reported: %s\n", shown.c_str());
                 require(false, "the server is named masked, with the cause, and no password");
             }
         }
@@ -281,6 +291,47 @@ void refusedWrites(const std::string& address) {
         group.commit();
     }
     require(scannedNumbers("server.Refused") == (std::vector<int>{1, 3}), "the next group is kept");
+}
+
+// A scan whose connection the server drops between two of its batches: the
+// call that needs the next batch reports it, and the scan, asked again, goes
+// on from where it was on a new connection, every object once.
+void aScanLosesItsConnection(const std::string& address) {
+    const Class scanned = storedClass("server.Scanned");
+    constexpr int Count = 600;  // more than two batches
+    {
+        vela::data_store::ChangeGroup group;
+        for (int n = 0; n < Count; ++n) write(vela::data::createPersistentObject(scanned)["n"], n);
+        group.commit();
+    }
+    std::vector<int> seen;
+    std::string failure;
+    vela::data::Sequence scan = vela::data::createScanSequence(0, "server.Scanned");
+    for (int calls = 0; calls < 2 * Count; ++calls) {
+        if (calls == 300)  // inside the second batch
+            ask(address,
+                "SELECT count(pg_terminate_backend(pid, 10000)) FROM pg_stat_activity"
+                " WHERE datname = current_database() AND pid <> pg_backend_pid()");
+        bool more = false;
+        const std::string report = raised([&] { more = scan.next(); });
+        if (report != "no error") {
+            require(failure.empty(), report.c_str());
+            failure = report;
+            continue;
+        }
+        if (!more) break;
+        seen.push_back(Access::get<int>(Access::get<Object>(scan.current())["n"]));
+    }
+    require(failure.find("the connection to the server was lost") != std::string::npos,
+            ("the lost connection is reported: " + failure).c_str());
+    std::vector<int> all(Count);
+    for (int n = 0; n < Count; ++n) all[static_cast<std::size_t>(n)] = n;
+    require(seen == all, "the scan went on, every object once");
+}
+
+TEST(ServerStore, AScanWhoseConnectionIsDroppedIsReportedAndGoesOn) {
+    const TestStoreFile store("scan");
+    EXPECT_IN_FRESH_PROCESS(aScanLosesItsConnection(store.path()));
 }
 
 TEST(ServerStore, AWriteTheServerRefusesIsReportedAndItsGroupKeptNotAtAll) {
