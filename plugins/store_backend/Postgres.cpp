@@ -253,6 +253,17 @@ void Connection::sendAhead(const char* name, int count, const char* const* value
     if (++ahead_ >= PipelineDepth) settle();
 }
 
+// A connection lost while the answer to a COMMIT was awaited may have
+// committed on the server before it went: the message must not say the
+// transaction was rolled back then.
+std::string Connection::lostConnection() const {
+    if (committing_)
+        return " (the connection to the server was lost while the commit was under way: whether the server kept "
+               "the transaction is not known)";
+    return depth_ > 0 ? " (the connection to the server was lost: the transaction under way is rolled back)"
+                      : " (the connection to the server was lost)";
+}
+
 void Connection::failSending() {
     const std::string cause = oneLine(PQerrorMessage(connection_));
     settle(false);
@@ -260,10 +271,7 @@ void Connection::failSending() {
         disconnect();
         if (depth_ > 0) lost_ = true;
     }
-    failWith(cause + (connection_ == nullptr ? std::string(" (the connection to the server was lost") +
-                                                   (depth_ > 0 ? ": the transaction under way is rolled back)" : ")")
-                                             : std::string()) +
-             " (sending a statement)");
+    failWith(cause + (connection_ == nullptr ? lostConnection() : std::string()) + " (sending a statement)");
 }
 
 void Connection::sendAhead(const char* sql) {
@@ -312,9 +320,7 @@ void Connection::settle(bool reporting) {
         connection_ = nullptr;
         if (depth_ > 0) lost_ = true;
         if (!reporting) return;
-        failWith(oneLine(failure) + " (the connection to the server was lost" +
-                 (depth_ > 0 ? ": the transaction under way is rolled back)" : ")") +
-                 " (waiting for statements sent on ahead)");
+        failWith(oneLine(failure) + lostConnection() + " (waiting for statements sent on ahead)");
     }
     if (reporting && !failure.empty()) failWith(oneLine(failure) + " (running a statement sent on ahead)");
 }
@@ -333,12 +339,8 @@ PGresult* Connection::check(PGresult* result, const char* what) {
     cause = oneLine(cause);
     if (connection_ == nullptr || PQstatus(connection_) == CONNECTION_BAD) {
         disconnect();
-        if (depth_ > 0) {
-            lost_ = true;
-            cause += " (the connection to the server was lost: the transaction under way is rolled back)";
-        } else {
-            cause += " (the connection to the server was lost)";
-        }
+        if (depth_ > 0) lost_ = true;
+        cause += lostConnection();
     }
     failWith(cause + " (" + what + ")");
 }
@@ -379,6 +381,11 @@ void Connection::commit() {
     // open (the COMMIT after it is not run) for the roll-back that follows.
     lastStatus_.clear();
     sendAhead("COMMIT");
+    struct Committing {
+        bool& flag;
+        explicit Committing(bool& f) : flag(f) { flag = true; }
+        ~Committing() { flag = false; }
+    } committing(committing_);
     settle();
     depth_ = 0;
     // The server ends a transaction in which a statement failed with a

@@ -135,6 +135,7 @@ private:
     void disconnect();
     // Reports a statement that could not be sent.
     [[noreturn]] void failSending();
+    std::string lostConnection() const;
     // Runs transaction control without the check for a lost transaction.
     void control(const char* sql);
 
@@ -150,6 +151,8 @@ private:
     // sees them, and whether the connection failed while one was open.
     int depth_;
     bool lost_;
+    // Set while the answer to a COMMIT is awaited.
+    bool committing_ = false;
     // Statements sent on ahead whose answers are not read yet.
     bool pipelining_;
     int ahead_;

@@ -135,6 +135,11 @@ TEST(ServerConnection, AConnectionLostDuringTheCommitIsReportedAndTheNextCallWor
             report = raised([&] { transaction.commit(); });
         }
         EXPECT_NE(report.find("the connection to the server was lost"), std::string::npos) << nested << ": " << report;
+        // The answer to the COMMIT never came: the client cannot know that the
+        // server rolled it back, and must not say so.
+        EXPECT_NE(report.find("whether the server kept the transaction is not known"), std::string::npos)
+            << nested << ": " << report;
+        EXPECT_EQ(report.find("rolled back"), std::string::npos) << nested << ": " << report;
         EXPECT_EQ(rowsOf(connection), 1) << nested << ": nothing of the transaction is kept";
         EXPECT_EQ(writeText(connection, 10 + nested, "after", true), "no error") << nested;
         EXPECT_EQ(rowsOf(connection), 2) << nested;
