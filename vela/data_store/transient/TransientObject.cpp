@@ -94,24 +94,24 @@ void TransientObject::operator delete(void* memory, WithValues) { ::operator del
 void TransientObject::operator delete(void* memory) { ::operator delete(memory); }
 
 TransientObject* TransientObject::create(data::DataSpecification* spec, const data_store::DataStoreAdaptor* store) {
-    data::Class objectClass = classOf(spec);
-    boost::intrusive_ptr<ObjectLayout> layout = ObjectLayout::of(*resolve(objectClass));
+    const data::Class objectClass = classOf(spec);
+    data_adaptor::Class* resolved = resolve(objectClass);
+    boost::intrusive_ptr<ObjectLayout> layout = ObjectLayout::of(*resolved);
     const std::size_t bytes = layout->blockSize();
-    return new (WithValues{bytes}) TransientObject(spec, store, std::move(objectClass), std::move(layout));
+    return new (WithValues{bytes}) TransientObject(spec, store, resolved, std::move(layout));
 }
 
 TransientObject::TransientObject(data::DataSpecification* spec, const data_store::DataStoreAdaptor* store,
-                                 data::Class objectClass, boost::intrusive_ptr<ObjectLayout> layout)
+                                 data_adaptor::Class* objectClass, boost::intrusive_ptr<ObjectLayout> layout)
     : Object(spec, store),
-      spec_(spec),
-      objectClass_(std::move(objectClass)),
+      objectClass_(objectClass),
       layout_(std::move(layout)),
       deleted_(false),
       life_(0),
       nextLive_(nullptr) {
     if (layout_->blockSize() != 0) std::memcpy(values(), layout_->initialBlock(), layout_->blockSize());
     try {
-        const ClassUnderConstruction underConstruction(objectClass_.adaptor());
+        const ClassUnderConstruction underConstruction(objectClass_.get());
         // Basic values start as the layout's initial bytes; every other value
         // is a new, empty value of the store, made in name order.
         for (const ObjectLayout::Slot& slot : layout_->slots()) {
@@ -125,8 +125,10 @@ TransientObject::TransientObject(data::DataSpecification* spec, const data_store
         throw;
     }
     // Entered last: an object whose construction failed never becomes
-    // findable.
+    // findable. The specification's reference is taken after that, so that
+    // nothing can fail once it is held.
     LiveTransientObjects::instance().enter(this);
+    if (spec != nullptr) spec->addRef();
 }
 
 unsigned char* TransientObject::values() { return reinterpret_cast<unsigned char*>(this) + valuesOffset; }
@@ -150,6 +152,13 @@ void TransientObject::releaseValues() {
 TransientObject::~TransientObject() {
     LiveTransientObjects::instance().leave(this);
     releaseValues();
+    // The specification goes last, after everything else the object holds,
+    // as when it was the first member.
+    data::DataSpecification* spec = Adaptor::specification(false);
+    propertyValues_.reset();
+    layout_.reset();
+    objectClass_.reset();
+    if (spec != nullptr) spec->removeRef(false);
 }
 
 void TransientObject::bindSlot(int slot, data::Variable& out) {
@@ -175,21 +184,21 @@ void TransientObject::requireNotDeleted() const {
     if (deleted_) data::report(data::DataError::DeletedObject);
 }
 
-const data::Class& TransientObject::requireClass() const {
+data_adaptor::Class* TransientObject::requireClass() const {
     if (!objectClass_) data::report(data::DataError::NullAdaptor, "Class");
-    return objectClass_;
+    return objectClass_.get();
 }
 
 bool TransientObject::openForSequencing(int& version) {
-    const int shape = static_cast<int>(requireClass().adaptor()->shapeNumber());
+    const int shape = static_cast<int>(requireClass()->shapeNumber());
     const bool changed = version != shape;
     version = shape;
     return changed;
 }
 
-data_adaptor::Class* TransientObject::getClass(bool) const { return requireClass().adaptor(); }
+data_adaptor::Class* TransientObject::getClass(bool) const { return requireClass(); }
 
-unsigned int TransientObject::classNumber() const { return requireClass().adaptor()->classNumber(); }
+unsigned int TransientObject::classNumber() const { return requireClass()->classNumber(); }
 
 void TransientObject::identifier(data::Variable& out) const {
     data::details::ValueAccess::set<unsigned long long>(
@@ -254,7 +263,7 @@ void TransientObject::addPropertyValue(const char* name, const data::Variable& v
     requireName(name);
     data::DataSpecification* spec = value.specification();
     if (spec == nullptr) data::report(data::DataError::NullDataSpecification);
-    data_adaptor::Class* objectClass = requireClass().adaptor();
+    data_adaptor::Class* objectClass = requireClass();
     objectClass->verifyProperty(name, spec);
     if (layout_->find(std::string_view(name)) >= 0)
         data::report(data::DataError::PropertyNameDuplicatesAttributeName, name);

@@ -141,8 +141,8 @@ private:
     // Frees the allocation when the constructor fails.
     static void operator delete(void* memory, WithValues values);
 
-    TransientObject(data::DataSpecification* spec, const data_store::DataStoreAdaptor* store, data::Class objectClass,
-                    boost::intrusive_ptr<ObjectLayout> layout);
+    TransientObject(data::DataSpecification* spec, const data_store::DataStoreAdaptor* store,
+                    data_adaptor::Class* objectClass, boost::intrusive_ptr<ObjectLayout> layout);
 
     // The block of attribute values right after the object, laid out by the
     // class's shared layout: Basic values in place, other values as one
@@ -153,7 +153,7 @@ private:
     void releaseValues();
 
     void requireNotDeleted() const;
-    const data::Class& requireClass() const;
+    data_adaptor::Class* requireClass() const;
     // Binds `out` to the value of slot `slot` of the layout.
     void bindSlot(int slot, data::Variable& out);
     // The slot of `attribute` (of `name` when it is null), or -1; errors as
@@ -161,10 +161,13 @@ private:
     int slotOf(const data_adaptor::Attribute* attribute, const char* name) const;
     Properties& properties();
 
-    // Keeps the specification alive for the object's life: one given to
-    // createTransientObject(spec) is the caller's to drop.
-    boost::intrusive_ptr<data::DataSpecification> spec_;
-    data::Class objectClass_;
+    // The class, resolved when the object was made. The object also holds
+    // one reference on its specification (the adaptor's own pointer),
+    // taken last in the constructor and given up last in the destructor:
+    // one given to createTransientObject(spec) is the caller's to drop.
+    // Neither is a member handle, so that the object stays 16 bytes
+    // smaller, a whole allocator step for the common blocks.
+    boost::intrusive_ptr<data_adaptor::Class> objectClass_;
     boost::intrusive_ptr<ObjectLayout> layout_;
     // Made with the first property: most objects carry none.
     std::unique_ptr<Properties> propertyValues_;
