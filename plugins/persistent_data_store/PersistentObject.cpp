@@ -209,6 +209,9 @@ void* PersistentObject::openObject(const data_adaptor::Attribute* attribute, uns
     data_store::transient::AttributeValue& value = slots_[static_cast<unsigned int>(position)].value;
     if (!value.isBasic()) return nullptr;
     if (forUpdate && table_ != nullptr) std::memcpy(before_, value.bytes(), sizeof before_);
+    // Written through the raw bytes: the owner's row may lack it, whether
+    // or not closeObject follows.
+    if (forUpdate && embedded_) markUnsure(nullptr);
     return value.bytes();
 }
 
@@ -239,6 +242,7 @@ void PersistentObject::closeObject(const data_adaptor::Attribute* attribute, uns
 }
 
 void PersistentObject::valueChanged() {
+    allUnsure_ = true;
     if (embedded_) {
         if (owner_ != nullptr) owner_->valueChanged();
         return;
@@ -249,6 +253,8 @@ void PersistentObject::valueChanged() {
 }
 
 void PersistentObject::referenceChanged(const PersistentReference* reference) {
+    // Part of the owner's row, written with its other values.
+    if (embedded_) markUnsure(nullptr);
     if (table_ == nullptr || deleted_) return;
     if (store_->database().groupOnThisThread()) {
         dirty_ = true;
@@ -256,6 +262,32 @@ void PersistentObject::referenceChanged(const PersistentReference* reference) {
     }
     for (unsigned int position = 0; position < slots_.size(); ++position)
         if (referenceAt(position) == reference) saveValue(position);
+}
+
+void PersistentObject::markUnsure(const data_adaptor::Attribute* attribute) {
+    if (embedded_) {
+        if (owner_ != nullptr) owner_->markUnsure(embeddingAttribute_ ? embeddingAttribute_.adaptor() : nullptr);
+        return;
+    }
+    if (allUnsure_) return;
+    for (unsigned int position = 0; position < slots_.size(); ++position)
+        if (attribute != nullptr && slots_[position].attribute.adaptor() == attribute) {
+            unsure_[position] = true;
+            return;
+        }
+    allUnsure_ = true;
+}
+
+void PersistentObject::clearUnsure() {
+    unsure_.assign(slots_.size(), false);
+    allUnsure_ = false;
+}
+
+bool PersistentObject::mayDiffer(unsigned int position) const {
+    // A string tells its owner of every change through its handles; it is
+    // compared all the same, as that costs no copy.
+    if (table_->columns()[position].kind != ObjectTable::Kind::Encoded) return true;
+    return allUnsure_ || unsure_[position];
 }
 
 // ---- The row in the store file ----------------------------------------------
@@ -363,7 +395,31 @@ std::size_t fingerprint(bool present, std::string_view bytes) {
     return present ? std::hash<std::string_view>()(bytes) * 2 + 1 : 0;
 }
 
+template <class Handle, class Adaptor>
+std::size_t unitsPrint(data_adaptor::Adaptor* adaptor) {
+    auto* string = dynamic_cast<Adaptor*>(adaptor);
+    const Handle handle(string);
+    if (string == nullptr || handle.isNull()) return fingerprint(false, {});
+    return fingerprint(true, std::string_view(reinterpret_cast<const char*>(handle.get()),
+                                              handle.size() * sizeof(*handle.get())));
+}
+
 }  // namespace
+
+std::size_t PersistentObject::currentPrint(unsigned int position) const {
+    data_adaptor::Adaptor* adaptor = const_cast<data_store::transient::AttributeValue&>(slots_[position].value).valueAdaptor();
+    switch (table_->columns()[position].kind) {
+        case Kind::Utf8: return unitsPrint<data::Utf8String, data_adaptor::Utf8String>(adaptor);
+        case Kind::Bytes: return unitsPrint<data::ByteString, data_adaptor::ByteString>(adaptor);
+        case Kind::Utf16: return unitsPrint<data::Utf16String, data_adaptor::Utf16String>(adaptor);
+        case Kind::Utf32: return unitsPrint<data::Utf32String, data_adaptor::Utf32String>(adaptor);
+        default: {
+            std::string bytes;
+            const bool present = detachedBytes(position, bytes);
+            return fingerprint(present, bytes);
+        }
+    }
+}
 
 void PersistentObject::bindValue(store::Statement& statement, int parameter, unsigned int position) const {
     const Slot& slot = slots_[position];
@@ -543,6 +599,7 @@ void PersistentObject::bindRow(store::Statement& statement) {
             statement.bindBlob(static_cast<int>(position) + 2, bytes.data(), bytes.size());
         saved_[position] = fingerprint(present, bytes);
     }
+    clearUnsure();
 }
 
 void PersistentObject::readRow(const store::Statement& select, int firstColumn) {
@@ -558,6 +615,7 @@ void PersistentObject::readRow(const store::Statement& select, int firstColumn) 
         }
     }
     dirty_ = false;
+    clearUnsure();
 }
 
 void PersistentObject::saveValue(unsigned int position) {
@@ -585,13 +643,14 @@ void PersistentObject::forgetUnsaved() {
         const bool present = detachedBytes(position, bytes);
         saved_[position] = fingerprint(present, bytes);
     }
+    clearUnsure();
 }
 
 bool PersistentObject::needsSaving() const {
     if (table_ == nullptr || deleted_) return false;
     if (dirty_ || rowPending_) return true;
     for (unsigned int position = 0; position < slots_.size(); ++position)
-        if (isDetached(position)) return true;
+        if (isDetached(position) && mayDiffer(position)) return true;
     return false;
 }
 
@@ -617,15 +676,17 @@ void PersistentObject::saveUnsaved() {
     std::vector<std::pair<unsigned int, std::string>> changed;
     std::vector<std::size_t> prints;
     for (unsigned int position = 0; position < slots_.size(); ++position) {
-        if (!isDetached(position)) continue;
+        if (!isDetached(position) || !mayDiffer(position)) continue;
+        if (position < saved_.size() && saved_[position] == currentPrint(position)) continue;
         std::string bytes;
         const bool present = detachedBytes(position, bytes);
-        const std::size_t print = fingerprint(present, bytes);
-        if (position < saved_.size() && saved_[position] == print) continue;
         changed.emplace_back(position, present ? std::move(bytes) : std::string());
-        prints.push_back(print);
+        prints.push_back(fingerprint(present, changed.back().second));
     }
-    if (changed.empty()) return;
+    if (changed.empty()) {
+        clearUnsure();
+        return;
+    }
     store::Transaction transaction(connection);
     for (std::size_t i = 0; i < changed.size(); ++i) {
         const unsigned int position = changed[i].first;
@@ -641,6 +702,7 @@ void PersistentObject::saveUnsaved() {
     transaction.commit();
     saved_.resize(slots_.size(), 0);
     for (std::size_t i = 0; i < changed.size(); ++i) saved_[changed[i].first] = prints[i];
+    clearUnsure();
 }
 
 
@@ -667,6 +729,7 @@ void PersistentObject::deletePropertyValue(const char* name) {
 
 void PersistentObject::deleteObject() {
     requireNotDeleted();
+    if (embedded_) markUnsure(nullptr);
     if (table_ != nullptr) store_->eraseRow(*this);
     deleted_ = true;
     store_->objects().remove(this);

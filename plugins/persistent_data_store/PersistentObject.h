@@ -154,6 +154,13 @@ public:
     // an object it embeds) changed: written to the row at once, outside a
     // change group of this thread.
     void valueChanged();
+    // The value of `attribute` (one of this object's, or of an object it
+    // embeds) may have changed without telling: an element of a collection
+    // was handed out, or a reference of an embedded object was set. Null
+    // marks every value. Only values so marked, and strings, are encoded
+    // again to find out what the row lacks; the others are as the row
+    // holds them.
+    void markUnsure(const data_adaptor::Attribute* attribute);
 
 protected:
     // The raw bytes of the Basic attribute `attribute` at position `index`;
@@ -186,6 +193,14 @@ private:
     // object; its bytes as the file keeps them (false for a null string).
     bool isDetached(unsigned int position) const;
     bool detachedBytes(unsigned int position, std::string& out) const;
+    // The fingerprint of the detached value at `position` as it is now (a
+    // string's without a copy).
+    std::size_t currentPrint(unsigned int position) const;
+    // Whether the detached value at `position` may differ from the row
+    // without a call having said so.
+    bool mayDiffer(unsigned int position) const;
+    // Every value is as the row holds it (after a read or a write).
+    void clearUnsure();
     // The reference the slot at `position` holds, or null.
     PersistentReference* referenceAt(unsigned int position) const;
     // The position of the attribute called `name`, or -1.
@@ -208,6 +223,10 @@ private:
     bool rowPending_ = false;
     // A fingerprint of each detached value as the row holds it.
     std::vector<std::size_t> saved_;
+    // Per position, whether the value may differ from the row (markUnsure);
+    // allUnsure_ for every position.
+    std::vector<bool> unsure_;
+    bool allUnsure_ = true;
     PersistentObject* owner_;
     data::Attribute embeddingAttribute_;
     bool embedded_;
