@@ -55,9 +55,20 @@ pg_ctl() { "${as_owner[@]}" "$bindir/pg_ctl" -D "$cluster/data" -l "$cluster/ser
 
 server_log_tail() { tail -n 20 "$cluster/server.log" 2>/dev/null || true; }
 
+# The server outlives this script: it must not keep the caller's other open
+# files (a test's pipes, ctest's output) open, or whoever waits on them
+# waits until the server stops.
+close_inherited_files() {
+  local fd
+  for fd in $(ls /proc/$BASHPID/fd 2>/dev/null); do
+    [ "$fd" -le 2 ] || eval "exec $fd>&-" 2>/dev/null || true
+  done
+}
+
 start_on_port() {
   local port=$1
-  pg_ctl -o "-p $port -c listen_addresses=127.0.0.1 -k $cluster -c fsync=off" start >/dev/null 2>&1
+  (close_inherited_files
+   pg_ctl -o "-p $port -c listen_addresses=127.0.0.1 -k $cluster -c fsync=off" start >/dev/null 2>&1)
 }
 
 case "$command" in

@@ -80,15 +80,6 @@ const Class& person() {
     return theClass;
 }
 
-// Writes through a Variable bound to an attribute (a copy addresses the
-// same value).
-template <class T>
-void put(Variable bound, const T& value) {
-    Access::set<T>(bound, value);
-}
-
-void putText(Variable bound, const std::string& text) { Access::get<Utf8String>(bound).set(text.c_str()); }
-
 // A free string whose text changes for each tag appended (the list keeps a
 // copy of the value).
 struct TagScratch {
@@ -97,23 +88,25 @@ struct TagScratch {
     TagScratch() { Access::setVariable(value, nullptr, SpecificationForBase<Utf8String>::get(), text.adaptor()); }
 };
 
+// Every attribute written by name through the handle's set, which binds no
+// counted Variable.
 void writePerson(Object& object, const peers::PersonValues& p, TagScratch& tag) {
-    put<long long>(object.attributeValue("id"), p.id);
-    putText(object.attributeValue("name"), p.name);
-    putText(object.attributeValue("email"), p.email);
-    put<int>(object.attributeValue("age"), p.age);
-    put<double>(object.attributeValue("score"), p.score);
-    put<bool>(object.attributeValue("flag"), p.flag);
-    put<Date>(object.attributeValue("birth"), Date(p.year, p.month, p.day));
-    put<DotNetDecimal>(object.attributeValue("balance"), DotNetDecimal(p.balanceCents, 0, 0, false, 2));
-    List tags = Access::get<List>(object.attributeValue("tags"));
+    object.set("id", p.id);
+    object.set("name", p.name);
+    object.set("email", p.email);
+    object.set("age", p.age);
+    object.set("score", p.score);
+    object.set("flag", p.flag);
+    object.set("birth", Date(p.year, p.month, p.day));
+    object.set("balance", DotNetDecimal(p.balanceCents, 0, 0, false, 2));
+    List tags = object.get<List>("tags");
     for (const std::string& text : p.tags) {
         tag.text.set(text.c_str());
         tags.append(tag.value);
     }
-    Object home = Access::get<Object>(object.attributeValue("address"));
-    putText(home.attributeValue("street"), p.street);
-    putText(home.attributeValue("city"), p.city);
+    Object home = object.get<Object>("address");
+    home.set("street", p.street);
+    home.set("city", p.city);
 }
 
 void makePeople(std::vector<Object>& people, std::size_t count) {
@@ -126,15 +119,10 @@ void makePeople(std::vector<Object>& people, std::size_t count) {
     }
 }
 
-double textLength(const Variable& bound) { return static_cast<double>(Access::get<Utf8String>(bound).size()); }
-
-double tagLengths(const Variable& bound, Variable& element) {
-    List list = Access::get<List>(bound);
+double tagLengths(const List& list) {
     double sum = 0;
-    for (unsigned long long i = 0; i < list.size(); ++i) {
-        list.elementAt(i, element);
-        sum += textLength(element);
-    }
+    const unsigned long long size = list.size();
+    for (unsigned long long i = 0; i < size; ++i) sum += static_cast<double>(list.get<std::string_view>(i).size());
     return sum;
 }
 
@@ -156,67 +144,58 @@ void createAndWrite(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Every attribute read by name, the strings as views of their UTF-8 text.
 void readByName(benchmark::State& state) {
     std::vector<Object> people;
     makePeople(people, static_cast<std::size_t>(state.range(0)));
-    Variable element;
     for (auto _ : state) {
         double sum = 0;
         for (Object& o : people) {
-            sum += static_cast<double>(Access::get<long long>(o.attributeValue("id")));
-            sum += textLength(o.attributeValue("name"));
-            sum += textLength(o.attributeValue("email"));
-            sum += Access::get<int>(o.attributeValue("age"));
-            sum += Access::get<double>(o.attributeValue("score"));
-            sum += Access::get<bool>(o.attributeValue("flag")) ? 1 : 0;
-            sum += dateSum(Access::get<Date>(o.attributeValue("birth")));
-            sum += Access::get<double>(o.attributeValue("balance"));
-            sum += tagLengths(o.attributeValue("tags"), element);
-            Object home = Access::get<Object>(o.attributeValue("address"));
-            sum += textLength(home.attributeValue("street"));
-            sum += textLength(home.attributeValue("city"));
+            sum += static_cast<double>(o.get<long long>("id"));
+            sum += static_cast<double>(o.get<std::string_view>("name").size());
+            sum += static_cast<double>(o.get<std::string_view>("email").size());
+            sum += o.get<int>("age");
+            sum += o.get<double>("score");
+            sum += o.get<bool>("flag") ? 1 : 0;
+            sum += dateSum(o.get<Date>("birth"));
+            sum += o.get<double>("balance");
+            sum += tagLengths(o.get<List>("tags"));
+            Object home = o.get<Object>("address");
+            sum += static_cast<double>(home.get<std::string_view>("street").size());
+            sum += static_cast<double>(home.get<std::string_view>("city").size());
         }
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The same through Attribute handles found once.
 void readByHandle(benchmark::State& state) {
     std::vector<Object> people;
     makePeople(people, static_cast<std::size_t>(state.range(0)));
+    // The handles of the classes the objects are of (the ones their
+    // provider activated), so that each names its own slot.
+    const Class personClass = people.front().getClass();
+    const Class addressClass = people.front().get<Object>("address").getClass();
     std::vector<Attribute> a;
-    for (const char* name : peers::personAttributes()) a.push_back(person().lookupAttribute(name));
-    const Attribute street = address().lookupAttribute("street");
-    const Attribute city = address().lookupAttribute("city");
-    Variable slot;
-    Variable element;
+    for (const char* name : peers::personAttributes()) a.push_back(personClass.lookupAttribute(name));
+    const Attribute street = addressClass.lookupAttribute("street");
+    const Attribute city = addressClass.lookupAttribute("city");
     for (auto _ : state) {
         double sum = 0;
         for (Object& o : people) {
-            o.attributeValue(a[0], slot);
-            sum += static_cast<double>(Access::get<long long>(slot));
-            o.attributeValue(a[1], slot);
-            sum += textLength(slot);
-            o.attributeValue(a[2], slot);
-            sum += textLength(slot);
-            o.attributeValue(a[3], slot);
-            sum += Access::get<int>(slot);
-            o.attributeValue(a[4], slot);
-            sum += Access::get<double>(slot);
-            o.attributeValue(a[5], slot);
-            sum += Access::get<bool>(slot) ? 1 : 0;
-            o.attributeValue(a[6], slot);
-            sum += dateSum(Access::get<Date>(slot));
-            o.attributeValue(a[7], slot);
-            sum += Access::get<double>(slot);
-            o.attributeValue(a[8], slot);
-            sum += tagLengths(slot, element);
-            o.attributeValue(a[9], slot);
-            Object home = Access::get<Object>(slot);
-            home.attributeValue(street, slot);
-            sum += textLength(slot);
-            home.attributeValue(city, slot);
-            sum += textLength(slot);
+            sum += static_cast<double>(o.get<long long>(a[0]));
+            sum += static_cast<double>(o.get<std::string_view>(a[1]).size());
+            sum += static_cast<double>(o.get<std::string_view>(a[2]).size());
+            sum += o.get<int>(a[3]);
+            sum += o.get<double>(a[4]);
+            sum += o.get<bool>(a[5]) ? 1 : 0;
+            sum += dateSum(o.get<Date>(a[6]));
+            sum += o.get<double>(a[7]);
+            sum += tagLengths(o.get<List>(a[8]));
+            Object home = o.get<Object>(a[9]);
+            sum += static_cast<double>(home.get<std::string_view>(street).size());
+            sum += static_cast<double>(home.get<std::string_view>(city).size());
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -343,12 +322,14 @@ void setContains(benchmark::State& state) {
 void listAppend(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const SpecPtr spec = listOf(SpecificationForBase<int>::get());
-    Variable value;
     for (auto _ : state) {
         List list = createList(spec);
-        for (int i = 0; i < count; ++i) {
-            Access::set<int>(value, i);
-            list.append(value);
+        // The numbers made as they go in, a block of them at a time.
+        int block[256];
+        for (int i = 0; i < count;) {
+            std::size_t filled = 0;
+            while (filled < 256 && i < count) block[filled++] = i++;
+            list.appendValues(block, filled);
         }
         benchmark::DoNotOptimize(list.size());
         state.PauseTiming();
@@ -363,13 +344,13 @@ void listRead(benchmark::State& state) {
     List list = createList(listOf(SpecificationForBase<int>::get()));
     for (int i = 0; i < count; ++i) list.append(integer(i));
     const std::vector<int> order = peers::scattered(count);
-    Variable element;
+    std::vector<int> values(static_cast<std::size_t>(count));
     for (auto _ : state) {
+        // Every element read out of the list at once, then each in the
+        // scattered order.
+        list.readValues(0, values.size(), values.data());
         long long sum = 0;
-        for (int index : order) {
-            list.elementAt(static_cast<unsigned long long>(index), element);
-            sum += Access::get<int>(element);
-        }
+        for (int index : order) sum += values[static_cast<std::size_t>(index)];
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * count);

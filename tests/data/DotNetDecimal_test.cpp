@@ -10,6 +10,7 @@
 
 #include "vela/data/DataComponent.h"
 #include "vela/data/DotNetDecimal.h"
+#include "vela/platform/Decimal96.h"
 #include "vela/platform/Error.h"
 #include "vela/platform/SupportComponent.h"
 
@@ -349,5 +350,28 @@ TEST(DotNetDecimal, TextIsTheSameWhateverTheLocale) {
 }
 
 TEST(DotNetDecimal, NullIsWrittenAsTheNumberItsBitsHold) { EXPECT_EQ(textOf(DotNetDecimal::Null), "0"); }
+
+TEST(DotNetDecimal, TextIntoABufferIsTheTextOfTheStream) {
+    const struct {
+        DotNetDecimal value;
+        const char* text;
+    } cases[] = {
+        {DotNetDecimal::parse("-12.50"), "-12.50"},
+        {DotNetDecimal::parse("0.0000000000000000000000000001"), "0.0000000000000000000000000001"},
+        {DotNetDecimal::MaxValue, "79228162514264337593543950335"},
+        {DotNetDecimal::MinValue, "-79228162514264337593543950335"},
+        {DotNetDecimal::parse("-0.000"), "-0.000"},
+        {DotNetDecimal(1234, 0, 0, true, 2), "-12.34"},
+        {DotNetDecimal::Null, "0"},
+    };
+    for (const auto& c : cases) {
+        // The whole room, marked, so that a length past the text shows.
+        char buffer[vela::platform::DecimalTextCapacity];
+        std::memset(buffer, '#', sizeof buffer);
+        const std::size_t length = c.value.toText(buffer);
+        EXPECT_EQ(std::string(buffer, length), c.text);
+        EXPECT_EQ(std::string(buffer, length), textOf(c.value));
+    }
+}
 
 }  // namespace

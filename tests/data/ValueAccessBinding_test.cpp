@@ -171,4 +171,51 @@ TEST(HandleReads, AnAdaptorOfAnotherKindIsCaught) {
               "27: Provided value is a Attribute, but must be a Attribute.");
 }
 
+// An attribute adaptor that does not start its object: something else
+// comes first.
+struct Ahead {
+    virtual ~Ahead() = default;
+    long long padding[3] = {1, 2, 3};
+};
+class AttributeBehind : public Ahead, public NamedAttribute {
+public:
+    AttributeBehind(const char* name, DataSpecification* valueSpec) : NamedAttribute(name, valueSpec) {}
+};
+
+TEST(HandleReads, EveryAdaptorIsCheckedWhateverCameBefore) {
+    // Adaptors of several types in turn, through one handle kind: each is
+    // found in its own object, and one of another kind is caught even
+    // right after one of the right kind.
+    const SpecPtr int32 = SpecificationForBase<int>::get();
+    const SpecPtr attributeSpec = SpecificationForBase<Attribute>::get();
+    boost::intrusive_ptr<NamedAttribute> first(new NamedAttribute("first", int32.get()));
+    boost::intrusive_ptr<NamedAttribute> second(new NamedAttribute("second", int32.get()));
+    boost::intrusive_ptr<AttributeBehind> behind(new AttributeBehind("behind", int32.get()));
+    boost::intrusive_ptr<RawStorageAdaptor> wrong(new RawStorageAdaptor(attributeSpec.get()));
+    const struct {
+        vela::data_adaptor::Adaptor* adaptor;
+        vela::data_adaptor::Attribute* expected;  // null: refused
+    } cases[] = {
+        {first.get(), first.get()},   {second.get(), second.get()}, {wrong.get(), nullptr},
+        {first.get(), first.get()},   {behind.get(), behind.get()}, {behind.get(), behind.get()},
+        {second.get(), second.get()}, {behind.get(), behind.get()}, {wrong.get(), nullptr},
+        {wrong.get(), nullptr},       {behind.get(), behind.get()},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        Variable value;
+        Access::setVariable(value, nullptr, nullptr, c.adaptor);
+        if (c.expected == nullptr) {
+            EXPECT_EQ(raised([&] { Access::get<Attribute>(value); }),
+                      "27: Provided value is a Attribute, but must be a Attribute.")
+                << index;
+        } else {
+            const Attribute handle = Access::get<Attribute>(value);
+            EXPECT_EQ(handle.adaptor(), c.expected) << index;
+            EXPECT_STREQ(handle.name(), c.expected->name()) << index;
+        }
+        ++index;
+    }
+}
+
 }  // namespace

@@ -219,9 +219,14 @@ DotNetDecimal DotNetDecimal::parse(const char* text) {
 
 void DotNetDecimal::toString(std::ostream& stream) const {
     char text[platform::DecimalTextCapacity];
-    std::size_t length = 0;
-    check(platform::formatDecimal(toPlatform(), text, length));
+    const std::size_t length = toText(text);
     stream.write(text, static_cast<std::streamsize>(length));
+}
+
+std::size_t DotNetDecimal::toText(char* buffer) const {
+    std::size_t length = 0;
+    check(platform::formatDecimal(toPlatform(), buffer, length));
+    return length;
 }
 
 bool operator==(const DotNetDecimal& left, const DotNetDecimal& right) { return left.compareTo(right) == 0; }

@@ -20,6 +20,7 @@
 // of range too: every operation on them raises "Out of present range.".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 
@@ -120,6 +121,10 @@ public:
     // Writes the number that the bits hold ("-12.50"); a null value is not
     // treated apart (Null writes "0").
     void toString(std::ostream& stream) const;
+    // The same text into `buffer`, which has room for
+    // platform::DecimalTextCapacity characters; answers its length (no
+    // terminating NUL is counted).
+    std::size_t toText(char* buffer) const;
 
 private:
     constexpr DotNetDecimal(std::uint16_t reserved, std::uint8_t scale, std::uint8_t sign, std::uint32_t high,

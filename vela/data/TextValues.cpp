@@ -7,6 +7,7 @@
 #include "vela/data/LogicalType.h"
 #include "vela/data/StandardSpecifications.h"
 #include "vela/data/ValueAccess.h"
+#include "vela/data/ValueAccessInternals.h"
 #include "vela/data/Values.h"
 #include "vela/data/Variable.h"
 #include "vela/data/strings/ByteString.h"
@@ -14,6 +15,7 @@
 #include "vela/data/strings/Utf16String.h"
 #include "vela/data/strings/Utf32String.h"
 #include "vela/data/strings/Utf8String.h"
+#include "vela/data_adaptor/Utf8String.h"
 #include "vela/data_store/StringFactory.h"
 
 namespace vela {
@@ -121,12 +123,21 @@ std::u32string get<std::u32string>(const Variable& variable) {
     }
 }
 
+template <>
+std::string_view get<std::string_view>(const Variable& variable) {
+    const data_adaptor::Utf8String* string = details::ValueAccess::Internals::handleAdaptorOf<Utf8String>(variable);
+    const char* text = string != nullptr ? string->getImpl() : nullptr;
+    if (text == nullptr) return std::string_view();
+    return std::string_view(text, static_cast<std::size_t>(string->size()));
+}
+
 // A bound string of the text's own encoding takes it in place; any other
 // Variable is assigned a new string, which a bound string converts into its
 // encoding and a free Variable becomes.
 void set(Variable& variable, const char* text) {
     if (isBoundString(variable, StringEncoding::Utf8)) {
-        stringOf<Utf8String>(variable).set(text);
+        // The Variable holds the string for the span of the change.
+        details::ValueAccess::Internals::handleAdaptorOf<Utf8String>(variable)->set(text);
         return;
     }
     variable = valueOf(text);

@@ -6,6 +6,7 @@
 #include "vela/data/StandardSpecifications.h"
 #include "vela/data/ValueAccessInternals.h"
 #include "vela/data/Variable.h"
+#include "vela/data/detail/AdaptorCast.h"
 #include "vela/data_adaptor/Attribute.h"
 #include "vela/data_adaptor/ByteString.h"
 #include "vela/data_adaptor/Class.h"
@@ -78,7 +79,7 @@ typename HandleTraits<Handle>::AdaptorType* checkedAdaptor(const Variable& varia
     // The data specification tells what the adaptor should be; the cast makes sure
     // that a store which handed out something else is caught here rather
     // than called through the wrong interface.
-    auto* typed = dynamic_cast<typename HandleTraits<Handle>::AdaptorType*>(adaptor);
+    auto* typed = adaptorCast<typename HandleTraits<Handle>::AdaptorType>(adaptor);
     if (typed == nullptr) ValueAccess::Internals::reportIncompatible(variable, SpecificationForBase<Handle>::get());
     return typed;
 }

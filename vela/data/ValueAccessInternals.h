@@ -275,8 +275,17 @@ inline void writeReal(void* address, const DataSpecification& spec, const T& val
 
 // The private state of Variables, for the value access sources.
 struct details::ValueAccess::Internals {
+    // Where a Variable's Basic value lies: only one bound to an attribute
+    // asks its adaptor (Variable::data, which no class overrides); any
+    // other has the address at hand, which saves a virtual call on every
+    // typed access and every comparison of collection elements.
+    static void* valueAddress(const Variable& variable, bool forUpdate) {
+        if (variable.attribute_ == nullptr) return variable.valueAddress_;
+        return variable.data(forUpdate);
+    }
+
     static const void* readAddress(const Variable& variable) {
-        const void* address = variable.data(false);
+        const void* address = valueAddress(variable, false);
         if (address == nullptr) report(DataError::MissingValue, "value address");
         return address;
     }
@@ -364,7 +373,7 @@ struct details::ValueAccess::Internals {
     template <class Store>
     static void writeInPlace(Variable& variable, Store&& store) {
         if (!raisesEvents(variable)) {
-            void* address = variable.data(true);
+            void* address = valueAddress(variable, true);
             if (address == nullptr) report(DataError::MissingValue, "value address");
             store(address, *variable.specification_);
             return;
@@ -379,11 +388,40 @@ struct details::ValueAccess::Internals {
         variable.onAttributeValueChanged();
     }
 
+    // Binds the new, empty `variable` as setVariable does, but takes no
+    // reference on `adaptor`: for the span of one typed read or write by a
+    // caller that holds what keeps the adaptor alive (an object handle, whose
+    // object holds its attribute values). Such a Variable never reaches the
+    // caller; dropBorrowed() empties it before it goes, so that it gives back
+    // nothing it did not take.
+    static void bindBorrowed(Variable& variable, void* data, DataSpecification* spec,
+                             data_adaptor::Adaptor* adaptor) {
+        variable.adaptor_ = adaptor;
+        variable.attribute_ = nullptr;
+        variable.index_ = 0;
+        variable.valueAddress_ = data != nullptr ? data : variable.inlineValue_;
+        variable.specification_ = spec;
+        variable.dataBound_ = true;
+    }
+    static void dropBorrowed(Variable& variable) {
+        variable.adaptor_ = nullptr;
+        variable.attribute_ = nullptr;
+        variable.valueAddress_ = variable.inlineValue_;
+    }
+
     [[noreturn]] static void reportIncompatible(const Variable& variable, const DataSpecification* expected) {
         variable.reportIncompatibleValue(expected);
     }
 
     static data_adaptor::Adaptor* adaptor(const Variable& variable) { return variable.adaptor_; }
+
+    // The adaptor a typed read of the handle type wraps (the logical-type
+    // test and its errors included), without a handle and so without a
+    // reference: for reads that use the adaptor while the Variable holds it.
+    template <class Handle>
+    static typename HandleTraits<Handle>::AdaptorType* handleAdaptorOf(const Variable& variable) {
+        return ValueAccess::handleAdaptor<Handle>(variable, false);
+    }
 
     // Makes `variable` a free value that is the adaptor itself (a handle's
     // value), under `spec`, which the adaptor keeps alive.

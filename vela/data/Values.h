@@ -40,6 +40,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "vela/data/ValueAccess.h"
@@ -153,6 +154,14 @@ template <>
 VELA_API std::u16string get<std::u16string>(const Variable& variable);
 template <>
 VELA_API std::u32string get<std::u32string>(const Variable& variable);
+
+// The text of a UTF-8 string Variable in place, without a copy (the size is
+// the string's, in bytes): valid until the string changes or goes, so for
+// reading at once, as `const char*` from Utf8String::get() is. An empty
+// Variable or a null string gives an empty view; a Variable that is not a
+// UTF-8 string reports DataError::IncompatibleValue, as get<Utf8String>.
+template <>
+VELA_API std::string_view get<std::string_view>(const Variable& variable);
 
 // Writes the native `value` into `variable`; details::ValueAccess::set,
 // errors included.

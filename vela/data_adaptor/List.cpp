@@ -40,6 +40,17 @@ List::~List() = default;
 
 const char* List::typeName() const { return "vela::data_adaptor::List"; }
 
+bool List::bindElement(unsigned long long index, data::Variable& out) const {
+    elementAt(index, out);
+    return false;
+}
+
+const void* List::packedElements(const data::DataSpecification*, unsigned long long, std::size_t) const {
+    return nullptr;
+}
+
+bool List::appendPacked(const data::DataSpecification*, const void*, std::size_t) { return false; }
+
 int List::compare(const Adaptor& other) const { return compareElementwise(other); }
 
 std::vector<data::Variable> List::elementsToCopy(const Adaptor& other) const {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "vela/data/Variable.h"
+#include <cstddef>
+
 #include "vela/data_adaptor/Collection.h"
 
 namespace vela {
@@ -46,6 +48,31 @@ public:
 
     // Binds `out` to element `index`.
     virtual void elementAt(unsigned long long index, data::Variable& out) const = 0;
+
+    // Binds `out`, an empty Variable, to element `index` for the span of one
+    // typed read by the list's handle, which holds the list meanwhile;
+    // answers true when the binding took no references (see ElementBinding
+    // in vela/data/accessors/List.h, the only caller). The default binds as
+    // elementAt() does and answers false. Errors as elementAt().
+    virtual bool bindElement(unsigned long long index, data::Variable& out) const;
+
+    // The address of elements `first` .. `first` + `count` - 1 when they lie
+    // one after the other in the layout of `layout`, which must be the
+    // list's element specification itself, with no Variable bound to any of
+    // them; null otherwise (the default), and then the caller reads them one
+    // by one. For List::readValues.
+    virtual const void* packedElements(const data::DataSpecification* layout, unsigned long long first,
+                                       std::size_t count) const;
+
+    // Appends the `count` values at `values`, laid out one after the other
+    // as `layout` says, when `layout` is the list's element specification
+    // itself, exactly as appending each in turn would (a list at its fixed
+    // limit keeps those that fit and reports DataError::ListCapactityExceeded),
+    // and answers true; answers false and changes nothing otherwise (the
+    // default), and then the caller appends them one by one. The values are
+    // known to pass the element check of the handle's append. For
+    // List::appendValues.
+    virtual bool appendPacked(const data::DataSpecification* layout, const void* values, std::size_t count);
 
     // Elements that fit without growing.
     virtual unsigned long long capacity() const = 0;

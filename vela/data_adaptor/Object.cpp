@@ -112,6 +112,14 @@ Sequence* Object::edges(Attribute* attribute, Class* firstClass, Class* secondCl
 
 bool Object::isDeleted() const { return false; }
 
+bool Object::bindAttributeValue(const Attribute* attribute, const char* name, data::Variable& out) {
+    if (attribute != nullptr)
+        attributeValue(attribute, out);
+    else
+        attributeValue(name, out);
+    return false;
+}
+
 void Object::onObjectDelete(Object* object) { data::ObjectEventBroadcaster::onObjectDelete(object); }
 
 }  // namespace data_adaptor

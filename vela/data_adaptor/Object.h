@@ -58,6 +58,15 @@ public:
     virtual void attributeValue(const Attribute* attribute, data::Variable& out) = 0;
     virtual void attributeValue(const char* name, data::Variable& out) = 0;
 
+    // Binds `out`, an empty Variable, to the value of `attribute` (of the
+    // attribute `name` when `attribute` is null) for the span of one typed
+    // read or write by the object's handle, which holds the object
+    // meanwhile; answers true when the binding took no references (see
+    // AttributeBinding in vela/data/accessors/Object.h, the only caller).
+    // The default binds as attributeValue() does and answers false. Errors
+    // as attributeValue().
+    virtual bool bindAttributeValue(const Attribute* attribute, const char* name, data::Variable& out);
+
     // Adds or replaces the property `name` with a copy of `value`.
     virtual void addPropertyValue(const char* name, const data::Variable& value) = 0;
 

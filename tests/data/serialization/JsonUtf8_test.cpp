@@ -93,6 +93,46 @@ TEST(JsonUtf8, BytesThatAreNoUtf8AreWrittenAsCodePointsBelow256) {
     EXPECT_EQ(nq(bytes("\xE2\x82" "a")), "'\xE2\x82" "a'");
 }
 
+// The inside of a quoted text ("..." or '...').
+std::string inner(const std::string& quoted) { return quoted.substr(1, quoted.size() - 2); }
+
+TEST(JsonUtf8, LongTextsAreWrittenAsTheirPiecesAre) {
+    // Units of every kind of byte, repeated into texts long enough that
+    // forms and escapes fall on every place of the writer's pieces and runs:
+    // the whole is written as its units are, one after the other.
+    const struct {
+        const char* name;
+        std::string unit;
+        bool wellFormed;
+    } cases[] = {
+        {"plain", "abcdefg", true},
+        {"forms and escapes", "ab\xF0\x9F\x98\x80\"c\xC3\xA9\t\xE2\x82\xAC\\", true},
+        {"bytes that are no UTF-8", "x\xE9\xF0\x9F\x98\xE2\x82" "a\x01\xFF", false},
+        {"every escape", "\x01\x02\x1F\"\\\n", true},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t length : {1023u, 1024u, 1025u, 20000u}) {
+            std::string text;
+            std::string json_, nq_;
+            while (text.size() < length) {
+                text += c.unit;
+                json_ += inner(json(bytes(c.unit.c_str())));
+                nq_ += inner(nq(bytes(c.unit.c_str())));
+            }
+            EXPECT_EQ(json(bytes(text.c_str())), "\"" + json_ + "\"") << c.name << " " << length;
+            EXPECT_EQ(nq(bytes(text.c_str())), "'" + nq_ + "'") << c.name << " " << length;
+            if (c.wellFormed) {
+                EXPECT_EQ(json(utf8(text.c_str())), "\"" + json_ + "\"") << c.name << " " << length;
+                EXPECT_EQ(parsed(json(utf8(text.c_str()))), nlohmann::json(text)) << c.name << " " << length;
+            }
+            // A map key is written without a stream first.
+            Map map = createMap(mapOf(SpecificationForBase<ByteString>::get(), collection_test::int32Spec()));
+            map.add(bytes(text.c_str()), integer(1));
+            EXPECT_EQ(json(holding(map)), "{\"" + json_ + "\":1}") << c.name << " " << length;
+        }
+    }
+}
+
 TEST(JsonUtf8, EightBitCharactersAboveAsciiAndMapKeys) {
     const Variable e = collection_test::value<char>('\xE9');
     EXPECT_EQ(json(e), "\"\\u00e9\"");

@@ -1,6 +1,7 @@
 #include "vela/data/accessors/List.h"
 
 #include "vela/data/DataVisitor.h"
+#include "vela/data/ValueAccessInternals.h"
 #include "vela/data_adaptor/List.h"
 
 namespace vela {
@@ -24,6 +25,17 @@ data_adaptor::List* List::adaptor() const {
 
 void List::elementAt(unsigned long long index, Variable& out) const { adaptor()->elementAt(index, out); }
 
+namespace details {
+
+ElementBinding::ElementBinding(const List& list, unsigned long long index)
+    : borrowed_(list.adaptor()->bindElement(index, value_)) {}
+
+ElementBinding::~ElementBinding() {
+    if (borrowed_) ValueAccess::Internals::dropBorrowed(value_);
+}
+
+}  // namespace details
+
 Variable List::operator[](unsigned long long index) {
     Variable element;
     adaptor()->elementAt(index, element);
@@ -45,6 +57,18 @@ void List::insert(unsigned long long index, const Variable& value) {
 }
 
 void List::remove(unsigned long long index) { adaptor()->remove(index); }
+
+bool List::appendPacked(const Variable& first, const void* values, std::size_t count) {
+    data_adaptor::List* list = adaptor();
+    // Every value has the specification of the first: one check stands for
+    // the check of each append.
+    list->validateValue(first);
+    return list->appendPacked(first.specification(), values, count);
+}
+
+const void* List::packedElements(const DataSpecification* layout, unsigned long long first, std::size_t count) const {
+    return adaptor()->packedElements(layout, first, count);
+}
 
 void List::remove(const Variable& value) { adaptor()->remove(value); }
 

@@ -19,6 +19,11 @@
 // on an empty handle; those of Collection with "Collection".
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
+#include "vela/data/StandardSpecifications.h"
 #include "vela/data/Values.h"
 #include "vela/data/Variable.h"
 #include "vela/data/accessors/Collection.h"
@@ -33,6 +38,31 @@ namespace data {
 
 class DataVisitor;
 class ListIterator;
+
+namespace details {
+
+// A Variable bound to one element of a list for the span of one typed read
+// through the list's handle (List::get). The transient store binds it
+// without counting references, since the handle holds the list and the list
+// its elements while the binding lives; other stores bind it as elementAt()
+// does. Errors as elementAt(). Never copied out: a copy of value() is an
+// ordinary counted Variable.
+class VELA_API ElementBinding {
+public:
+    ElementBinding(const List& list, unsigned long long index);
+    ~ElementBinding();
+
+    ElementBinding(const ElementBinding&) = delete;
+    ElementBinding& operator=(const ElementBinding&) = delete;
+
+    Variable& value() { return value_; }
+
+private:
+    Variable value_;
+    bool borrowed_;
+};
+
+}  // namespace details
 
 class VELA_API List : public Collection {
 public:
@@ -91,10 +121,33 @@ public:
     // Element `index` as T (vela::data::get<T>); errors as elementAt.
     template <class T>
     T get(unsigned long long index) const {
-        Variable element;
-        elementAt(index, element);
-        return vela::data::get<T>(element);
+        details::ElementBinding element(*this, index);
+        return vela::data::get<T>(element.value());
     }
+
+    // Appends values[0] .. values[count - 1] in order, exactly as
+    // append(value) of each in turn would: a value that is refused reports
+    // what append reports, and those before it stay appended. Numbers of the
+    // list's own element type (an int into a list of the standard Int32
+    // specification, ...) go in as one block.
+    template <class T>
+    void appendValues(const T* values, std::size_t count);
+
+    // Reads elements `first` .. `first` + `count` - 1 into out[0] ..
+    // out[count - 1], exactly as get<T> of each in turn would (an index
+    // outside the list reports what elementAt reports, after the elements
+    // before it were read). Numbers of the list's own element type that no
+    // Variable is bound to come out as one block.
+    template <class T>
+    void readValues(unsigned long long first, std::size_t count, T* out) const;
+
+    // The block forms behind appendValues and readValues: the element check
+    // of append for `first` (a value of the layout of all `count` values),
+    // then the store's packed append; and the address of the elements when
+    // they lie packed in `layout`. Each answers false or null when the store
+    // does not keep the elements so; the caller then goes one by one.
+    bool appendPacked(const Variable& first, const void* values, std::size_t count);
+    const void* packedElements(const DataSpecification* layout, unsigned long long first, std::size_t count) const;
 
     // The adaptor; an empty handle reports DataError::NullAdaptor with "List".
     data_adaptor::List* adaptor() const;
@@ -148,6 +201,45 @@ private:
     unsigned long long index_ = 0;
     bool walking_ = false;
 };
+
+namespace details {
+
+// The native types whose values a list takes and gives as one block: the
+// integers and the floating types, whose standard specification is their
+// own in-memory layout.
+template <class T>
+constexpr bool isPackedNumber() {
+    return std::is_same_v<T, signed char> || std::is_same_v<T, unsigned char> || std::is_same_v<T, short> ||
+           std::is_same_v<T, unsigned short> || std::is_same_v<T, int> || std::is_same_v<T, unsigned int> ||
+           std::is_same_v<T, long long> || std::is_same_v<T, unsigned long long> || std::is_same_v<T, float> ||
+           std::is_same_v<T, double>;
+}
+
+}  // namespace details
+
+template <class T>
+inline void List::appendValues(const T* values, std::size_t count) {
+    if (count == 0) return;
+    using Native = typename details::AccessType<T>::type;
+    if constexpr (details::isPackedNumber<Native>() && sizeof(Native) == sizeof(T)) {
+        if (appendPacked(valueOf(values[0]), values, count)) return;
+    }
+    for (std::size_t i = 0; i < count; ++i) append(values[i]);
+}
+
+template <class T>
+inline void List::readValues(unsigned long long first, std::size_t count, T* out) const {
+    using Native = typename details::AccessType<T>::type;
+    if constexpr (details::isPackedNumber<Native>() && sizeof(Native) == sizeof(T)) {
+        if (count != 0) {
+            if (const void* packed = packedElements(SpecificationForBase<Native>::get(), first, count)) {
+                std::memcpy(out, packed, count * sizeof(T));
+                return;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) out[i] = get<T>(first + i);
+}
 
 inline ListIterator List::begin() const { return ListIterator(*this); }
 inline ListIterator List::end() const { return ListIterator(); }

@@ -2,6 +2,7 @@
 
 #include "vela/data/DataError.h"
 #include "vela/data/DataVisitor.h"
+#include "vela/data/ValueAccessInternals.h"
 #include "vela/data/Variable.h"
 #include "vela/data/accessors/Sequence.h"
 #include "vela/data_adaptor/Attribute.h"
@@ -69,6 +70,26 @@ void Object::attributeValue(const Attribute& attribute, Variable& out) {
     object->attributeValue(attribute.adaptor(), out);
 }
 
+namespace details {
+
+AttributeBinding::AttributeBinding(const Object& object, const char* name) : borrowed_(false) {
+    borrowed_ = object.adaptor()->bindAttributeValue(nullptr, name, value_);
+    if (value_.isNull()) report(DataError::NoSuchAttribute, name);
+}
+
+AttributeBinding::AttributeBinding(const Object& object, const Attribute& attribute) : borrowed_(false) {
+    data_adaptor::Object* adaptor = object.adaptor();
+    data_adaptor::Attribute* held = attribute.adaptor();
+    borrowed_ = adaptor->bindAttributeValue(held, nullptr, value_);
+    if (value_.isNull()) report(DataError::NoSuchAttribute, held->name() != nullptr ? held->name() : "");
+}
+
+AttributeBinding::~AttributeBinding() {
+    if (borrowed_) ValueAccess::Internals::dropBorrowed(value_);
+}
+
+}  // namespace details
+
 void Object::addPropertyValue(const char* name, const Variable& value) { adaptor()->addPropertyValue(name, value); }
 
 Variable Object::propertyValue(const char* name) {
@@ -105,9 +126,11 @@ void Object::accept(DataVisitor& visitor) {
     // An empty handle reports NullAdaptor "Class"; a lazily found class is
     // resolved by its first question.
     const unsigned int count = objectClass.numberOfAttributes();
+    // One Variable bound to each value in turn: bound again to the same
+    // object, it takes no new reference.
+    Variable value;
     for (unsigned int position = 0; position < count; ++position) {
         const Attribute attribute = objectClass.attribute(position);
-        Variable value;
         attributeValue(attribute, value);
         if (!visitor.visitMiddle(*this, attribute, value)) break;
     }

@@ -49,6 +49,34 @@ class Class;
 class Sequence;
 class Variable;
 
+namespace details {
+
+// A Variable bound to one attribute value of an object for the span of one
+// typed read or write through the object's handle (Object::get and
+// Object::set). The transient store binds it without counting references,
+// since the handle holds the object and the object its values for as long
+// as the binding lives; other stores bind it as attributeValue() does. A
+// name (or an attribute whose name) the class does not have reports
+// DataError::NoSuchAttribute with the name, as Object::at() does. Never
+// copied out: a copy of value() is an ordinary counted Variable.
+class VELA_API AttributeBinding {
+public:
+    AttributeBinding(const Object& object, const char* name);
+    AttributeBinding(const Object& object, const Attribute& attribute);
+    ~AttributeBinding();
+
+    AttributeBinding(const AttributeBinding&) = delete;
+    AttributeBinding& operator=(const AttributeBinding&) = delete;
+
+    Variable& value() { return value_; }
+
+private:
+    Variable value_;
+    bool borrowed_;
+};
+
+}  // namespace details
+
 class VELA_API Object : public Accessor {
 public:
     Object();
@@ -89,6 +117,16 @@ public:
     T get(const char* name);
     template <class T>
     void set(const char* name, const T& value);
+
+    // The same through an Attribute handle found once: its own slot needs
+    // no name lookup. An attribute of another class goes by its name; one
+    // whose name this class does not have reports DataError::NoSuchAttribute
+    // with the name, an empty handle DataError::NullAdaptor with
+    // "Attribute".
+    template <class T>
+    T get(const Attribute& attribute);
+    template <class T>
+    void set(const Attribute& attribute, const T& value);
 
     // Binds `out` to the value of `attribute`. An empty `attribute` reports
     // DataError::NullAdaptor with "Attribute".
@@ -134,13 +172,26 @@ public:
 
 template <class T>
 inline T Object::get(const char* name) {
-    return vela::data::get<T>(at(name));
+    details::AttributeBinding bound(*this, name);
+    return vela::data::get<T>(bound.value());
 }
 
 template <class T>
 inline void Object::set(const char* name, const T& value) {
-    Variable attribute = at(name);
-    vela::data::set(attribute, value);
+    details::AttributeBinding bound(*this, name);
+    vela::data::set(bound.value(), value);
+}
+
+template <class T>
+inline T Object::get(const Attribute& attribute) {
+    details::AttributeBinding bound(*this, attribute);
+    return vela::data::get<T>(bound.value());
+}
+
+template <class T>
+inline void Object::set(const Attribute& attribute, const T& value) {
+    details::AttributeBinding bound(*this, attribute);
+    vela::data::set(bound.value(), value);
 }
 
 }  // namespace data

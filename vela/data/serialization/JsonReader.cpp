@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "vela/data/LogicalType.h"
 #include "vela/data/ValueAccess.h"
 #include "vela/data/ValueAccessInternals.h"
+#include "vela/data/ValueAccessNativeType.h"
 #include "vela/data/accessors/List.h"
 #include "vela/data/accessors/Map.h"
 #include "vela/data/accessors/Reference.h"
@@ -112,13 +114,25 @@ std::string_view trimmed(std::string_view token) {
     return token;
 }
 
-// One attribute value read from a member, waiting to be written.
-// A member that was read; its name lives in the parser's buffers as long as
-// the document.
-struct PresentMember {
+// An attribute a member named, with its value specification, as the reader
+// keeps it for the members of the next objects of the class.
+struct FoundAttribute {
+    Class owner;
+    std::string name;
     Attribute attribute;
+    DataSpecification* spec;
+};
+
+// A member that was read; its name lives in the parser's buffers as long as
+// the document. Its attribute is the one kept by the reader, or, when the
+// reader keeps no more, its own.
+struct PresentMember {
+    const FoundAttribute* found;
+    Attribute own;
     std::string_view key;
     const char* at;
+
+    const Attribute& attribute() const { return found != nullptr ? found->attribute : own; }
 };
 
 class Reader {
@@ -207,13 +221,20 @@ public:
     // `objectClass` that nobody else sees until the read is complete: each
     // value goes straight into its attribute (a string's text into the
     // attribute's string, list and set elements into its collection, an
-    // embedded object's members into it). Answers the members read.
-    std::vector<PresentMember> membersInto(od::value v, const char* at, const Class& objectClass, Object& object) {
+    // embedded object's members into it). Puts the members read into
+    // `kept` when there is one.
+    void membersInto(od::value v, const char* at, const Class& objectClass, Object& object,
+                     std::vector<PresentMember>* kept = nullptr) {
         od::object json;
         check(v.get_object().get(json), at);
-        std::vector<PresentMember> present;
-        present.reserve(objectClass.numberOfAttributes());
+        // The members of the objects being read, outermost first, in one
+        // vector of the reader's: an object adds its own on top and takes
+        // them off again when it is done.
+        const MembersOnTop present(members_);
         const std::size_t depth = enter(at);
+        // One Variable bound to each attribute in turn: binding it again to
+        // the same object takes no new reference.
+        Variable target;
         for (auto field : json) {
             od::field member;
             check(std::move(field).get(member), at);
@@ -226,9 +247,18 @@ public:
                 continue;
             }
             steps_.push_back({key, 0, true});
-            for (const PresentMember& earlier : present)
-                if (earlier.key == key) refused(memberAt, "the member is given twice");
-            Attribute attribute = lookupAttribute(objectClass, key);
+            for (std::size_t earlier = present.first(); earlier < members_.size(); ++earlier)
+                if (members_[earlier].key == key) refused(memberAt, "the member is given twice");
+            PresentMember read{nullptr, Attribute(), key, memberAt};
+            DataSpecification* spec = nullptr;
+            if (const FoundAttribute* found = lookupAttribute(objectClass, key)) {
+                read.found = found;
+                spec = found->spec;
+            } else {
+                read.own = objectClass.lookupAttribute(std::string(key).c_str());
+                if (read.own) spec = read.own.attributeValueSpecification();
+            }
+            const Attribute& attribute = read.attribute();
             if (!attribute) {
                 if (!options_.allowUnknownMembers)
                     refused(memberAt, std::string("the class ") + objectClass.name() + " has no attribute " +
@@ -237,29 +267,61 @@ public:
                 steps_.pop_back();
                 continue;
             }
-            DataSpecification* spec = attribute.attributeValueSpecification();
             if (spec == nullptr) refused(memberAt, "the attribute has no specification");
-            Variable target;
             guarded(memberAt, [&] { object.attributeValue(attribute, target); });
             into(memberValue, memberAt, spec, target);
-            present.push_back({attribute, key, memberAt});
+            members_.push_back(std::move(read));
             steps_.pop_back();
         }
         leave(depth);
-        return present;
+        if (kept != nullptr)
+            kept->assign(members_.begin() + static_cast<std::ptrdiff_t>(present.first()), members_.end());
     }
 
-    // The attribute a member names. The objects of one read are mostly of a
-    // few classes with a few attributes: the ones found are kept, with the
-    // class that holds them, for the members of the next object.
-    Attribute lookupAttribute(const Class& objectClass, std::string_view key) {
+    // Takes the members that an object puts on top of the reader's vector
+    // off again.
+    class MembersOnTop {
+    public:
+        explicit MembersOnTop(std::vector<PresentMember>& members) : members_(members), first_(members.size()) {}
+        ~MembersOnTop() { members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(first_), members_.end()); }
+        MembersOnTop(const MembersOnTop&) = delete;
+        MembersOnTop& operator=(const MembersOnTop&) = delete;
+        std::size_t first() const { return first_; }
+
+    private:
+        std::vector<PresentMember>& members_;
+        std::size_t first_;
+    };
+
+    // The attribute a member names, when the reader keeps it; null when the
+    // class has no such attribute or the reader keeps no more. The objects
+    // of one read are mostly of a few classes with a few attributes: the
+    // ones found are kept, with the class that holds them and their value
+    // specification, for the members of the next object. They stay where
+    // they are for the whole read (PresentMember points at them). The
+    // objects mostly give their members in the same order: the search
+    // starts after the attribute found last.
+    const FoundAttribute* lookupAttribute(const Class& objectClass, std::string_view key) {
         const data_adaptor::Class* owner = objectClass.adaptor();
-        for (const FoundAttribute& found : attributes_)
-            if (found.owner.adaptor() == owner && found.name == key) return found.attribute;
-        const std::string name(key);
+        const std::size_t kept = attributes_.size();
+        std::size_t i = nextGuess_ < kept ? nextGuess_ : 0;
+        for (std::size_t n = 0; n < kept; ++n) {
+            const FoundAttribute& found = attributes_[i];
+            i = i + 1 == kept ? 0 : i + 1;
+            if (found.owner.adaptor() == owner && found.name == key) {
+                nextGuess_ = i;
+                return &found;
+            }
+        }
+        if (kept >= KeptAttributes) return nullptr;
+        std::string name(key);
         Attribute attribute = objectClass.lookupAttribute(name.c_str());
-        if (attribute && attributes_.size() < 64) attributes_.push_back({objectClass, name, attribute});
-        return attribute;
+        if (!attribute) return nullptr;
+        DataSpecification* spec = attribute.attributeValueSpecification();
+        if (attributes_.empty()) attributes_.reserve(KeptAttributes);
+        attributes_.push_back({objectClass, std::move(name), std::move(attribute), spec});
+        nextGuess_ = attributes_.size();
+        return &attributes_.back();
     }
 
     // Copies the members read into `from` over to `to`, an object of the
@@ -269,9 +331,9 @@ public:
             steps_.push_back({member.key, 0, true});
             guarded(member.at, [&] {
                 Variable source;
-                from.attributeValue(member.attribute, source);
+                from.attributeValue(member.attribute(), source);
                 Variable target;
-                to.attributeValue(member.attribute, target);
+                to.attributeValue(member.attribute(), target);
                 target = source;
             });
             steps_.pop_back();
@@ -337,11 +399,8 @@ public:
     }
 
 private:
-    struct FoundAttribute {
-        Class owner;
-        std::string name;
-        Attribute attribute;
-    };
+    // How many attributes a reader keeps (lookupAttribute).
+    static constexpr std::size_t KeptAttributes = 64;
 
     struct Step {
         std::string_view key;
@@ -390,6 +449,25 @@ private:
     // of its own (an Integer of unspecified width) as a value of T.
     template <class T>
     Variable basic(const char* at, DataSpecification* spec, const T& native) {
+        if (direct_ != nullptr) {
+            // Into the attribute (into()). Where T is the native type of its
+            // layout, the value goes straight in: the write that assigning
+            // the value made below would make. Any other is made and
+            // assigned.
+            Variable& target = *direct_;
+            direct_ = nullptr;
+            bool inPlace = false;
+            details::withNativeType(*spec, [&](auto type) {
+                inPlace = std::is_same_v<typename decltype(type)::type, T>;
+            });
+            if (inPlace) {
+                guarded(at, [&] { Access::set<T>(target, native); });
+            } else {
+                const Variable read = basic<T>(at, spec, native);
+                guarded(at, [&] { target = read; });
+            }
+            return Variable();
+        }
         Variable result;
         guarded(at, [&] {
             if (spec->numericKind() == DataSpecification::NoNumericKind &&
@@ -444,9 +522,29 @@ private:
                 return;
             }
         }
+        // A Basic value of the attribute's own specification is handed by
+        // value() to basic(), which writes it into the attribute as the
+        // assignment below would.
+        if (details::isBasicType(logical) && target.specification() == spec) {
+            const DirectWrite direct(direct_, target);
+            value(v, spec);
+            return;
+        }
         Variable read = value(v, spec);
         guarded(at, [&] { target = read; });
     }
+
+    // Points basic() at the attribute for one value.
+    class DirectWrite {
+    public:
+        DirectWrite(Variable*& direct, Variable& target) : direct_(direct) { direct_ = &target; }
+        ~DirectWrite() { direct_ = nullptr; }
+        DirectWrite(const DirectWrite&) = delete;
+        DirectWrite& operator=(const DirectWrite&) = delete;
+
+    private:
+        Variable*& direct_;
+    };
 
     static Variable held(data_adaptor::Adaptor* adaptor) {
         Variable result;
@@ -481,13 +579,15 @@ private:
     // and stored as the native type of that width.
     Variable integer(od::value& v, const char* at, od::json_type type, DataSpecification* spec) {
         if (type != od::json_type::number) expected(at, spec, type);
-        const std::string token(trimmed(v.raw_json_token()));
-        if (token.find_first_of(".eE") != std::string::npos) refused(at, "expected " + typeName(spec) + ", found " + token);
+        // The number's text, in the parser's buffer: copied only for a message.
+        const std::string_view token = trimmed(v.raw_json_token());
+        if (token.find_first_of(".eE") != std::string_view::npos)
+            refused(at, "expected " + typeName(spec) + ", found " + std::string(token));
         const bool isUnsigned = spec->encoding() == IntegerEncoding::Unsigned;
         const unsigned storage = spec->storage();
         const bool sized = storage == 1 || storage == 2 || storage == 4 || storage == 8;
         const auto outOfRange = [&](const std::string& range) {
-            refused(at, token + " is out of the range " + range + " of " + typeName(spec));
+            refused(at, std::string(token) + " is out of the range " + range + " of " + typeName(spec));
         };
         if (!token.empty() && token[0] == '-') {
             std::int64_t n = 0;
@@ -545,29 +645,33 @@ private:
             }
             if (type != od::json_type::number) expected(at, spec, type);
             // From the number's own digits: a double would lose them.
-            const std::string token(trimmed(v.raw_json_token()));
+            const std::string_view token = trimmed(v.raw_json_token());
             double ignored = 0;
             checkNumber(v.get_double().get(ignored), at, token, spec);
+            // Zero-terminated in the reader's own text, which keeps its room.
+            text_.assign(token.data(), token.size());
+            if (text_.find_first_of("eE") != std::string::npos) text_ = decimalDigits(text_);
             DotNetDecimal decimal;
-            guarded(at, [&] { decimal = DotNetDecimal::parse(decimalDigits(token).c_str()); });
+            guarded(at, [&] { decimal = DotNetDecimal::parse(text_.c_str()); });
             return basic<DotNetDecimal>(at, spec, decimal);
         }
         if (type != od::json_type::number) expected(at, spec, type);
         double d = 0;
-        checkNumber(v.get_double().get(d), at, std::string(trimmed(v.raw_json_token())), spec);
+        checkNumber(v.get_double().get(d), at, trimmed(v.raw_json_token()), spec);
         if (spec->encoding() == RealEncoding::Float && spec->storage() == RealStorage::Bits32) {
             // The writer writes the shortest text of the float, which as a
             // double may lie just past the largest float: rounded as a float.
             // std::from_chars reads the text as JSON writes it, whatever the
             // process's locale (std::strtof would take the locale's decimal
             // separator).
-            const std::string token(trimmed(v.raw_json_token()));
+            const std::string_view token = trimmed(v.raw_json_token());
             float f = 0;
             const std::from_chars_result read = std::from_chars(token.data(), token.data() + token.size(), f);
             // Too small for a float is zero or a subnormal, as before; too
             // large is out of range.
             if (read.ec == std::errc::result_out_of_range && std::fabs(d) < 1) f = static_cast<float>(d);
-            else if (read.ec != std::errc() || std::isinf(f)) refused(at, token + " is out of the range of Float");
+            else if (read.ec != std::errc() || std::isinf(f))
+                refused(at, std::string(token) + " is out of the range of Float");
             return basic<float>(at, spec, f);
         }
         return basic<double>(at, spec, d);
@@ -575,9 +679,9 @@ private:
 
     // A JSON number that is sound but too large for a double is out of the
     // range of the type, not a problem of the parser.
-    void checkNumber(simdjson::error_code error, const char* at, const std::string& token, DataSpecification* spec) {
+    void checkNumber(simdjson::error_code error, const char* at, std::string_view token, DataSpecification* spec) {
         if (error == simdjson::NUMBER_ERROR || error == simdjson::NUMBER_OUT_OF_RANGE)
-            refused(at, token + " is out of the range of " + typeName(spec));
+            refused(at, std::string(token) + " is out of the range of " + typeName(spec));
         check(error, at);
     }
 
@@ -723,6 +827,11 @@ private:
             list = List(static_cast<data_adaptor::List*>(collection));
         else
             set = Set(static_cast<data_adaptor::Set*>(collection));
+        // A list copies what it is given: the UTF-8 strings of a list go
+        // through one string of the reader's, as value() would make each.
+        const bool utf8Elements = isList && elementSpec->logicalType() == LogicalType::String &&
+                                  (elementSpec->encoding() == StringEncoding::Utf8 ||
+                                   elementSpec->encoding() == StringEncoding::Unspecified);
         const std::size_t depth = enter(at);
         std::size_t index = 0;
         for (auto item : array) {
@@ -730,6 +839,19 @@ private:
             check(item.get(element), at);
             steps_.push_back({{}, index++, false});
             const char* elementAt = element.raw_json_token().data();
+            if (utf8Elements) {
+                od::json_type type;
+                check(element.type().get(type), elementAt);
+                if (type == od::json_type::string) {
+                    const Variable& text = scratchText(element, elementAt);
+                    guarded(elementAt, [&] {
+                        collection->validateValue(text);
+                        list.append(text);
+                    });
+                    steps_.pop_back();
+                    continue;
+                }
+            }
             Variable read = value(element, elementSpec);
             guarded(elementAt, [&] {
                 collection->validateValue(read);
@@ -741,6 +863,20 @@ private:
             steps_.pop_back();
         }
         leave(depth);
+    }
+
+    // The JSON string `v` as the reader's own UTF-8 string, checked as
+    // string() checks it.
+    const Variable& scratchText(od::value& v, const char* at) {
+        const std::string_view view = stringOf(v, at);
+        text_.assign(view.data(), view.size());
+        if (text_.find('\0') != std::string::npos) refused(at, "a string holds a zero character");
+        if (!scratchString_) {
+            scratchString_ = Utf8String(data_store::details::createUtf8String());
+            scratchValue_ = held(scratchString_.adaptor());
+        }
+        scratchString_.set(text_.c_str());
+        return scratchValue_;
     }
 
     // A key from its member name: strings and characters are the name
@@ -837,7 +973,19 @@ private:
     int depth_ = 0;
     bool checkedWhole_ = false;
     std::string text_;
+    // The members read of the objects being read (membersInto).
+    std::vector<PresentMember> members_;
+    // Where basic() writes the value it is given instead of making one
+    // (into()); null otherwise.
+    Variable* direct_ = nullptr;
+    // The string list elements go through (scratchText), made with the first.
+    Utf8String scratchString_;
+    Variable scratchValue_;
+    // Room for all it keeps is reserved with the first, so that nothing it
+    // keeps moves.
     std::vector<FoundAttribute> attributes_;
+    // Where lookupAttribute looks first.
+    std::size_t nextGuess_ = 0;
 };
 
 // Deletes the persistent objects made so far unless the read completes.
@@ -871,8 +1019,12 @@ Object readOneObject(Reader& reader, od::value v, const Class& objectClass, bool
     if (type != od::json_type::object)
         reader.refused(at, std::string("expected an object of ") + objectClass.name() + ", found " + foundText(type));
     Object scratch = createTransientObject(objectClass);
-    const std::vector<PresentMember> present = reader.membersInto(v, at, objectClass, scratch);
-    if (!persistent) return scratch;
+    if (!persistent) {
+        reader.membersInto(v, at, objectClass, scratch);
+        return scratch;
+    }
+    std::vector<PresentMember> present;
+    reader.membersInto(v, at, objectClass, scratch, &present);
     Object object = createPersistentObject(objectClass);
     rollback->add(object);
     reader.copyMembers(present, scratch, object);
@@ -1272,15 +1424,16 @@ void readJsonInto(const std::string& text, Object& object, const JsonReadOptions
         if (type != od::json_type::object)
             reader.refused(at, std::string("expected an object of ") + objectClass.name() + ", found " + foundText(type));
         scratch = createTransientObject(objectClass);
-        present = reader.membersInto(v, at, objectClass, scratch);
+        present.clear();
+        reader.membersInto(v, at, objectClass, scratch, &present);
     });
     // The old values are kept to be put back should the store refuse a
     // write all the same.
     std::vector<std::pair<Attribute, Variable>> previous;
     for (const PresentMember& member : present) {
         Variable current;
-        object.attributeValue(member.attribute, current);
-        previous.emplace_back(member.attribute, current.clone());
+        object.attributeValue(member.attribute(), current);
+        previous.emplace_back(member.attribute(), current.clone());
     }
     try {
         reader.copyMembers(present, scratch, object);
@@ -1317,9 +1470,19 @@ std::vector<Object> readJsonObjects(const std::string& text, const Class& object
             if (type != od::json_type::array) reader.refused(at, std::string("expected an array of objects, found ") + foundText(type));
             reader.check(v.get_array().get(array), at);
             std::size_t index = 0;
+            const char* first = nullptr;
             for (auto item : array) {
                 od::value element;
                 reader.check(item.get(element), at);
+                // Room for as many objects as the text holds if they are all
+                // as long as the first, so that the objects are not copied
+                // again and again as the vector grows; a short first object
+                // reserves no more than a few handles per byte of text.
+                const char* elementAt = element.raw_json_token().data();
+                if (index == 0) first = elementAt;
+                if (index == 1 && elementAt > first)
+                    objects.reserve(std::min(text.size() / static_cast<std::size_t>(elementAt - first),
+                                             text.size() / 8) + 1);
                 // The path names the element: "$[3].age".
                 reader.pushIndex(index++);
                 objects.push_back(readOneObject(reader, element, objectClass, persistent, &rollback));

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <ostream>
 
 #include "vela/data/DataError.h"
@@ -60,23 +61,34 @@ NestingWriter::NestingWriter(std::ostream* os, const EscapeTable& escapes, Forma
       newline_(os ? os->widen('\n') : '\n'),
       indentUnit_(options.spaces() ? std::string(options.indentWidth(), ' ') : std::string(1, '\t')) {
     // Grows up to a run as a long text needs it; a short one allocates little.
-    run_.reserve(os ? 1024 : 64);
+    grow(os ? 1024 : 64);
 }
 
 NestingWriter::~NestingWriter() {
     // Text written before an error stays written; a stream that throws
     // here must not replace the error being reported.
     try {
-        if (!run_.empty()) finish();
+        if (used_ != 0) finish();
     } catch (...) {
     }
 }
 
 void NestingWriter::drain() {
-    if (os_ == nullptr || run_.empty()) return;
-    os_->write(run_.data(), static_cast<std::streamsize>(run_.size()));
-    drained_ += run_.size();
-    run_.clear();
+    if (os_ == nullptr || used_ == 0) return;
+    os_->write(run_.get(), static_cast<std::streamsize>(used_));
+    drained_ += used_;
+    used_ = 0;
+}
+
+void NestingWriter::grow(std::size_t more) {
+    if (more > static_cast<std::size_t>(-1) / 2 - used_) throw std::bad_alloc();
+    std::size_t room = room_ == 0 ? 64 : room_;
+    while (room - used_ < more) room *= 2;
+    if (room == room_) return;
+    std::unique_ptr<char[]> bigger(new char[room]);
+    if (used_ != 0) std::memcpy(bigger.get(), run_.get(), used_);
+    run_ = std::move(bigger);
+    room_ = room;
 }
 
 void NestingWriter::finish() {
@@ -120,47 +132,72 @@ std::size_t NestingWriter::pop(Kind expected) {
 
 void NestingWriter::put(const char* text) { put(text, std::strlen(text)); }
 
+// Texts are escaped a piece at a time, each into room for the longest form
+// it can take (an escape is at most six bytes, "\\u00XX"), so that a long
+// text needs no room six times its length.
+constexpr std::size_t EscapedPiece = 1024;
+constexpr std::size_t LongestEscape = 6;
+
 void NestingWriter::putEscaped(const char* text, std::size_t length) {
-    const char* run = text;
+    const unsigned char* const lengths = escapes_.length;
+    const char* p = text;
     const char* const end = text + length;
-    for (const char* p = text; p != end; ++p) {
-        const unsigned char byte = static_cast<unsigned char>(*p);
-        if (!escapes_.needsEscape(byte)) continue;
-        run_.append(run, static_cast<std::size_t>(p - run));
-        run_.append(escapes_.text[byte], escapes_.length[byte]);
-        run = p + 1;
+    while (p != end) {
+        const char* const stop = static_cast<std::size_t>(end - p) > EscapedPiece ? p + EscapedPiece : end;
+        const std::size_t most = static_cast<std::size_t>(stop - p) * LongestEscape;
+        if (room_ - used_ < most) grow(most);
+        char* out = run_.get() + used_;
+        for (; p != stop; ++p) {
+            const unsigned char byte = static_cast<unsigned char>(*p);
+            if (lengths[byte] == 0) {
+                *out++ = *p;
+                continue;
+            }
+            std::memcpy(out, escapes_.text[byte], lengths[byte]);
+            out += lengths[byte];
+        }
+        used_ = static_cast<std::size_t>(out - run_.get());
+        if (used_ >= RunSize) drain();
     }
-    run_.append(run, static_cast<std::size_t>(end - run));
-    if (run_.size() >= RunSize) drain();
 }
 
 void NestingWriter::putEscapedUtf8(const char* text, std::size_t length) {
     static const char hex[] = "0123456789abcdef";
+    const unsigned char* const lengths = escapes_.length;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* const end = p + length;
-    const unsigned char* run = p;
     while (p != end) {
-        const unsigned char byte = *p;
-        if (byte < 0x80) {
-            if (escapes_.needsEscape(byte)) {
-                run_.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
-                run_.append(escapes_.text[byte], escapes_.length[byte]);
-                run = p + 1;
+        const unsigned char* const stop = static_cast<std::size_t>(end - p) > EscapedPiece ? p + EscapedPiece : end;
+        // A form that starts before `stop` ends at most three bytes past it.
+        const std::size_t most = static_cast<std::size_t>(stop - p) * LongestEscape + 3;
+        if (room_ - used_ < most) grow(most);
+        char* out = run_.get() + used_;
+        while (p < stop) {
+            const unsigned char byte = *p;
+            if (byte < 0x80) {
+                if (lengths[byte] == 0) {
+                    *out++ = static_cast<char>(byte);
+                } else {
+                    std::memcpy(out, escapes_.text[byte], lengths[byte]);
+                    out += lengths[byte];
+                }
+                ++p;
+                continue;
             }
+            if (const std::size_t form = utf8FormLength(p, end)) {
+                std::memcpy(out, p, form);
+                out += form;
+                p += form;
+                continue;
+            }
+            const char escaped[LongestEscape] = {'\\', 'u', '0', '0', hex[byte >> 4], hex[byte & 0xF]};
+            std::memcpy(out, escaped, sizeof escaped);
+            out += sizeof escaped;
             ++p;
-            continue;
         }
-        if (const std::size_t form = utf8FormLength(p, end)) {
-            p += form;
-            continue;
-        }
-        run_.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
-        const char escaped[6] = {'\\', 'u', '0', '0', hex[byte >> 4], hex[byte & 0xF]};
-        run_.append(escaped, sizeof escaped);
-        run = ++p;
+        used_ = static_cast<std::size_t>(out - run_.get());
+        if (used_ >= RunSize) drain();
     }
-    run_.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(end - run));
-    if (run_.size() >= RunSize) drain();
 }
 
 void NestingWriter::putEscapedUnit(char16_t unit) {

@@ -8,7 +8,9 @@
 // comma between members and, with line breaks, the break and indentation in
 // front of each member.
 //
-// The bytes are gathered in runs and handed to the stream in large pieces:
+// The bytes are gathered in runs and handed to the stream in large pieces
+// (the run is a plain block of bytes with room to spare, so that a piece is
+// copied in without a call into the string library):
 // a text is escaped into the run through the syntax's escape table (the
 // table its Encoder writes with, so the bytes are those of one encode call
 // per byte; JSON strings differ only where a byte is no part of well-formed
@@ -24,7 +26,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,12 +69,15 @@ public:
 
     // Raw bytes, not escaped.
     void put(char c) {
-        run_.push_back(c);
-        if (run_.size() >= RunSize) drain();
+        if (used_ == room_) grow(1);
+        run_[used_++] = c;
+        if (used_ >= RunSize) drain();
     }
     void put(const char* text, std::size_t length) {
-        run_.append(text, length);
-        if (run_.size() >= RunSize) drain();
+        if (room_ - used_ < length) grow(length);
+        if (length != 0) std::memcpy(run_.get() + used_, text, length);
+        used_ += length;
+        if (used_ >= RunSize) drain();
     }
     void put(const char* text);
 
@@ -109,10 +116,10 @@ public:
     void finish();
 
     // How many bytes the writer has taken so far, handed on or not.
-    std::size_t written() const { return drained_ + run_.size(); }
+    std::size_t written() const { return drained_ + used_; }
 
     // What a writer without stream has gathered.
-    const std::string& collected() const { return run_; }
+    std::string collected() const { return std::string(run_.get(), used_); }
 
     // Room for one text converted on its way out (UTF-16 or UTF-32 into
     // UTF-8), kept for the whole run so that strings allocate nothing.
@@ -134,6 +141,8 @@ private:
 
     void indent(std::size_t depth);
     void drain();
+    // Makes room for `more` bytes after the run.
+    void grow(std::size_t more);
 
     std::ostream* os_;
     const EscapeTable& escapes_;
@@ -142,7 +151,10 @@ private:
     std::string indentUnit_;
     std::string indentation_;
     std::vector<Frame> frames_;
-    std::string run_;
+    // The run: `used_` bytes of `room_`.
+    std::unique_ptr<char[]> run_;
+    std::size_t used_ = 0;
+    std::size_t room_ = 0;
     std::size_t drained_ = 0;
     std::string scratch_;
 };

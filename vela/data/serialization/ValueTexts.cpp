@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <sstream>
-#include <streambuf>
 
 #include "vela/data/DataError.h"
 #include "vela/data/DotNetDecimal.h"
@@ -12,6 +11,7 @@
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_adaptor/Reference.h"
 #include "vela/data_store/DataStoreAdaptor.h"
+#include "vela/platform/Decimal96.h"
 #include "vela/schema_provider/Class.h"
 #include "vela/schema_provider/SchemaProvider.h"
 
@@ -22,24 +22,14 @@ namespace detail {
 
 namespace {
 
-// A stream buffer over a fixed array, so that a text written to a stream
-// needs no allocation.
-class ArrayBuffer : public std::streambuf {
-public:
-    ArrayBuffer(char* buffer, std::size_t size) { setp(buffer, buffer + size); }
-    std::size_t length() const { return static_cast<std::size_t>(pptr() - pbase()); }
-};
-
 bool isTransient(const data_store::DataStoreAdaptor* store) { return store == nullptr || store->isTransient(); }
 
 }  // namespace
 
 std::size_t decimalText(const DotNetDecimal& value, char* buffer) {
     if (value.isNull()) return 0;
-    ArrayBuffer array(buffer, DecimalTextRoom);
-    std::ostream stream(&array);
-    value.toString(stream);
-    return array.length();
+    static_assert(DecimalTextRoom >= platform::DecimalTextCapacity, "room for any decimal's text");
+    return value.toText(buffer);
 }
 
 bool referenceText(const Reference& reference, std::string& text) {

@@ -10,6 +10,7 @@
 #include "vela/data/DataError.h"
 #include "vela/data/DataSpecification.h"
 #include "vela/data/LogicalType.h"
+#include "vela/data/detail/AdaptorCast.h"
 #include "vela/data/strings/StringConversion.h"
 #include "vela/data_adaptor/ByteString.h"
 #include "vela/data_adaptor/Utf16String.h"
@@ -25,7 +26,7 @@ namespace detail {
 // reports DataError::IncompatibleValue with both specifications' texts.
 inline const String& requireString(const Adaptor& other, const Adaptor& target) {
     const data::DataSpecification* theirs = other.specification(true);
-    const auto* string = dynamic_cast<const String*>(&other);
+    const auto* string = data::details::adaptorCast<const String>(&other);
     if (theirs == nullptr || theirs->logicalType() != data::LogicalType::String || string == nullptr) {
         const data::DataSpecification* mine = target.specification(true);
         data::report(data::DataError::IncompatibleValue, theirs != nullptr ? theirs->toString() : "",
@@ -50,7 +51,7 @@ inline bool isStringEncoding(data::StringEncoding::type encoding) {
 // kind reports DataError::IncompatibleValue.
 template <class K, class Handle>
 Handle handleOn(const String& other, const Adaptor& target) {
-    const auto* kind = dynamic_cast<const K*>(&other);
+    const auto* kind = data::details::adaptorCast<const K>(&other);
     if (kind == nullptr) {
         const data::DataSpecification* theirs = other.specification(true);
         const data::DataSpecification* mine = target.specification(true);
@@ -80,7 +81,7 @@ template <class SignedUnit, class K>
 int compareWithString(const K& string, const Adaptor& other, data::StringEncoding::type encoding) {
     const String& theirs = requireString(other, string);
     if (encodingOf(theirs) == encoding) {
-        if (const auto* same = dynamic_cast<const K*>(&theirs))
+        if (const auto* same = data::details::adaptorCast<const K>(&theirs))
             return compareUnits<SignedUnit>(string.getImpl(), same->getImpl());
     }
     return compareCharacters(string, theirs);

@@ -5,6 +5,7 @@
 #include "vela/data/DataSpecificationFacets.h"
 #include "vela/data/LogicalType.h"
 #include "vela/data/ValueAccess.h"
+#include "vela/data/ValueAccessInternals.h"
 #include "vela/data_adaptor/Adaptor.h"
 #include "vela/data_adaptor/Collection.h"
 #include "vela/data_adaptor/Reference.h"
@@ -51,8 +52,17 @@ AccessorValue AccessorValue::referenceFor(data::DataSpecification* spec, const d
 
 void AccessorValue::assign(const data::Variable& value) {
     if (!handle_) data::report(data::DataError::NullAdaptor, "");
+    data_adaptor::Adaptor* adaptor = handle_.adaptor();
+    data::DataSpecification* spec = adaptor->specification(true);
+    if (spec == nullptr) data::report(data::DataError::NullDataSpecification);
+    // The value holds its adaptor for the span of the assignment: bound
+    // without references, and emptied again however the assignment ends.
     data::Variable slot;
-    bind(slot);
+    struct Unbind {
+        data::Variable& bound;
+        ~Unbind() { data::details::ValueAccess::Internals::dropBorrowed(bound); }
+    } unbind{slot};
+    data::details::ValueAccess::Internals::bindBorrowed(slot, nullptr, spec, adaptor);
     slot = value;
 }
 
@@ -63,6 +73,16 @@ void AccessorValue::bind(data::Variable& out) const {
         return;
     }
     data::details::ValueAccess::setVariable(out, nullptr, adaptor->specification(true), adaptor);
+}
+
+bool AccessorValue::bindBorrowed(data::Variable& out, data_adaptor::Adaptor*) const {
+    data_adaptor::Adaptor* adaptor = handle_.adaptor();
+    if (adaptor == nullptr) {
+        out.clear();
+        return false;
+    }
+    data::details::ValueAccess::Internals::bindBorrowed(out, nullptr, adaptor->specification(true), adaptor);
+    return true;
 }
 
 void AccessorValue::bindCopy(data::Variable& out) const {

@@ -62,6 +62,12 @@ public:
     // Binds `out` to the adaptor; an empty value makes `out` a null Variable.
     void bind(data::Variable& out) const;
 
+    // Binds the empty `out` to the adaptor without a reference, for one
+    // read while the collection holds the value
+    // (ValueAccess::Internals::bindBorrowed), and answers true; an empty
+    // value makes `out` a null Variable and answers false.
+    bool bindBorrowed(data::Variable& out, data_adaptor::Adaptor* owner) const;
+
     // Binds `out` to a new deep copy of the adaptor, for elements whose
     // change would break the order of their set or map.
     void bindCopy(data::Variable& out) const;

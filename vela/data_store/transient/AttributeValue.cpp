@@ -12,6 +12,7 @@
 #include "vela/data_adaptor/Adaptor.h"
 #include "vela/data_adaptor/String.h"
 #include "vela/data_store/transient/TransientDataStore.h"
+#include "vela/data_store/transient/TransientString.h"
 
 namespace vela {
 namespace data_store {
@@ -49,10 +50,10 @@ AttributeValue::AttributeValue(data::DataSpecification* spec)
 }
 
 data_adaptor::Adaptor* AttributeValue::newDefaultValue(data::DataSpecification* spec) {
-    data_adaptor::Adaptor* made = TransientDataStore::instance().createAdaptor(spec);
     // A string attribute starts as an empty string, not a null one.
-    if (auto* string = dynamic_cast<data_adaptor::String*>(made)) string->reserve(0);
-    return made;
+    if (spec != nullptr && spec->logicalType() == data::LogicalType::String)
+        return createTransientString(spec, &TransientDataStore::instance(), true);
+    return TransientDataStore::instance().createAdaptor(spec);
 }
 
 AttributeValue::AttributeValue(data::DataSpecification* spec, data_adaptor::Adaptor* value)

@@ -11,7 +11,9 @@
 #include "vela/data/Time.h"
 #include "vela/data/ValueAccess.h"
 #include "vela/data/ValueAccessInternals.h"
+#include "vela/data/ValueAccessNativeType.h"
 #include "vela/data_store/transient/ObjectLayout.h"
+#include "vela/data_store/transient/ValueOrder.h"
 
 namespace vela {
 namespace data_store {
@@ -125,6 +127,11 @@ void BasicValue::bind(data::Variable& out) const {
     data::details::ValueAccess::setVariable(out, cell_->address(), cell_->spec(), cell_.get());
 }
 
+bool BasicValue::bindBorrowed(data::Variable& out, data_adaptor::Adaptor* owner) const {
+    data::details::ValueAccess::Internals::bindBorrowed(out, const_cast<void*>(bytes()), spec_.get(), owner);
+    return true;
+}
+
 void BasicValue::bindCopy(data::Variable& out) const {
     BasicValue copy(spec_.get());
     std::memcpy(copy.bytes_, bytes(), sizeof bytes_);
@@ -134,13 +141,49 @@ void BasicValue::bindCopy(data::Variable& out) const {
 BasicKey BasicKey::madeFrom(const data::Variable& value) {
     requireBasic(value);
     BasicKey made(value.specification());
-    made.value_ = value;
+    // A number is its bytes: assigning it to a Variable of its very
+    // specification reads and writes them unchanged.
+    const data::DataSpecification& spec = *value.specification();
+    if (spec.logicalType() == data::LogicalType::Integer || spec.logicalType() == data::LogicalType::Real) {
+        std::size_t width = 0;
+        data::details::withNativeType(spec, [&](auto native) { width = sizeof(typename decltype(native)::type); });
+        if (width != 0 && width <= sizeof made.bytes_) {
+            std::memcpy(made.bytes_, data::details::ValueAccess::Internals::readAddress(value), width);
+            return made;
+        }
+    }
+    // Anything else is assigned as a Variable of the key's own
+    // specification is, with its errors, and kept as the bytes that took
+    // the value.
+    data::Variable slot(value.specification());
+    slot = value;
+    std::memcpy(made.bytes_, details::BasicValueCell::bytesOf(slot), sizeof made.bytes_);
     return made;
+}
+
+int BasicKey::compare(const BasicKey& a, const BasicKey& b) {
+    if (a.spec_ == b.spec_) {
+        if (const RawOrder raw = rawOrderFor(a.spec_.get())) return raw(a.bytes_, b.bytes_);
+    }
+    return data_adaptor::details::compareAsElements(a.value(), b.value());
+}
+
+int BasicKey::compare(const BasicKey& a, const data::Variable& b) {
+    if (a.spec_.get() == b.specification()) {
+        if (const RawOrder raw = rawOrderFor(a.spec_.get())) return raw(a.bytes_, rawBytesOf(b));
+    }
+    return data_adaptor::details::compareAsElements(a.value(), b);
+}
+
+data::Variable BasicKey::value() const {
+    data::Variable copy(spec_.get());
+    std::memcpy(details::BasicValueCell::bytesOf(copy), bytes_, sizeof bytes_);
+    return copy;
 }
 
 void BasicKey::bindCopy(data::Variable& out) const {
     BasicValue copy = BasicValue::madeFor(spec_.get());
-    copy.assign(value_);
+    copy.assign(value());
     copy.bind(out);
 }
 

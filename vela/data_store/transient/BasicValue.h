@@ -93,6 +93,11 @@ public:
     // would break the order of their set or map.
     void bindCopy(data::Variable& out) const;
 
+    // Binds the empty `out` to the value where it lies now, without
+    // references, for one read while `owner` (the collection) holds it
+    // (ValueAccess::Internals::bindBorrowed); answers true.
+    bool bindBorrowed(data::Variable& out, data_adaptor::Adaptor* owner) const;
+
     // A copy of the value, data bound to its own bytes.
     data::Variable value() const;
 
@@ -125,21 +130,25 @@ public:
     // Binds `out` to a new copy of the value.
     void bindCopy(data::Variable& out) const;
 
-    const data::Variable& value() const { return value_; }
+    // A copy of the value, data bound to its own bytes.
+    data::Variable value() const;
 
-    static int compare(const BasicKey& a, const BasicKey& b) {
-        return data_adaptor::details::compareAsElements(a.value_, b.value_);
-    }
-    static int compare(const BasicKey& a, const data::Variable& b) {
-        return data_adaptor::details::compareAsElements(a.value_, b);
-    }
+    // The raw bytes of the value, in the layout of its specification: what
+    // the raw orders of sets and maps compare, right in the tree's node.
+    const void* bytes() const { return bytes_; }
+
+    // The collection order of the values (compareAsElements); numbers of
+    // one specification compare by their bytes, as sets order them.
+    static int compare(const BasicKey& a, const BasicKey& b);
+    static int compare(const BasicKey& a, const data::Variable& b);
 
 private:
-    explicit BasicKey(data::DataSpecification* spec) : spec_(spec), value_(spec) {}
+    explicit BasicKey(data::DataSpecification* spec) : spec_(spec), bytes_{} {}
 
     boost::intrusive_ptr<data::DataSpecification> spec_;
-    // Data bound to its own bytes: a copy of the key copies them.
-    data::Variable value_;
+    // Read and written with memcpy only: no alignment beyond the pointer's,
+    // so that a tree node stays small.
+    unsigned char bytes_[16];
 };
 
 // How an ordered container keeps values of kind V: Basic ones by value,

@@ -11,6 +11,7 @@
 #include "vela/data/Variable.h"
 #include "vela/data_store/transient/AccessorValue.h"
 #include "vela/data_store/transient/BasicValue.h"
+#include "vela/data_store/transient/ValueOrder.h"
 
 namespace vela {
 namespace data {
@@ -42,6 +43,8 @@ public:
         value_ = value;
     }
     const data::Variable& lookup() const { return given_ != nullptr ? *given_ : value_; }
+    // The form a set walks its tree with.
+    BasicProbe probe() const { return BasicProbe{&lookup(), rawBytesOf(lookup())}; }
     BasicKey element() const { return BasicKey::madeFrom(lookup()); }
 
 private:
@@ -60,6 +63,7 @@ public:
     }
     explicit ConvertedValue(AccessorValue made) : copy_(std::move(made)) {}
     const AccessorValue& lookup() const { return copy_; }
+    const AccessorValue& probe() const { return copy_; }
     AccessorValue element() const { return copy_; }
 
 private:

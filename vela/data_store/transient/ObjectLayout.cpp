@@ -40,6 +40,10 @@ std::uint32_t hashOf(const char* name, std::size_t& length) {
     return hash;
 }
 
+std::size_t hashOf(const data_adaptor::Attribute* attribute) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(attribute) >> 4) * 0x9E3779B97F4A7C15ull >> 32);
+}
+
 std::uint32_t hashOf(std::string_view name) {
     std::uint32_t hash = 2166136261u;
     for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
@@ -127,6 +131,12 @@ ObjectLayout::ObjectLayout(data_adaptor::Class& objectClass, unsigned shape,
         while (byHash_[at] != 0) at = (at + 1) & (buckets - 1);
         byHash_[at] = static_cast<std::uint32_t>(i + 1);
     }
+    byAddress_.assign(buckets, 0);
+    for (std::size_t i = 0; i < attributes_.size(); ++i) {
+        std::size_t at = hashOf(attributes_[i]) & (buckets - 1);
+        while (byAddress_[at] != 0) at = (at + 1) & (buckets - 1);
+        byAddress_[at] = static_cast<std::uint32_t>(i + 1);
+    }
 
     initial_.assign(blockSize_, 0);
     for (const Slot& slot : slots_) {
@@ -180,10 +190,15 @@ int ObjectLayout::find(const char* name) const {
 }
 
 int ObjectLayout::find(const data_adaptor::Attribute& attribute) const {
-    for (std::size_t i = 0; i < attributes_.size(); ++i)
-        if (attributes_[i] == &attribute) return static_cast<int>(i);
+    const std::size_t mask = byAddress_.size() - 1;
+    for (std::size_t at = hashOf(&attribute) & mask; byAddress_[at] != 0; at = (at + 1) & mask) {
+        const std::size_t slot = byAddress_[at] - 1u;
+        if (attributes_[slot] == &attribute) return static_cast<int>(slot);
+    }
+    // An attribute of another class object (a copy the provider activated,
+    // say) goes by its name, through the names' hash.
     const char* name = attribute.name();
-    return find(std::string_view(name != nullptr ? name : ""));
+    return find(name != nullptr ? name : "");
 }
 
 }  // namespace transient

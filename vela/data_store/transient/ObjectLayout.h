@@ -94,7 +94,10 @@ private:
     // Every attribute of the class in its position, held so that no other
     // attribute can take its address.
     std::vector<boost::intrusive_ptr<data_adaptor::Attribute>> declared_;
-    std::vector<const data_adaptor::Attribute*> attributes_;  // the slots' attributes, for a short scan
+    std::vector<const data_adaptor::Attribute*> attributes_;  // the slots' attributes
+    // Open addressing over the attributes' addresses, as byHash_ over the
+    // names: a lookup through a handle costs one probe or two.
+    std::vector<std::uint32_t> byAddress_;
     // Open addressing over the names' hashes: slot index + 1, 0 for none; a
     // power of two at least twice the slots.
     std::vector<std::uint32_t> byHash_;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,7 @@ TransientList<V>::TransientList(data::DataSpecification* spec, const DataStoreAd
     : List(spec, store),
       ownSpec_(spec),
       elementSpec_(details::elementSpecificationOf(spec, data::LogicalType::List)),
+      elements_(elementSpec_),
       version_(0),
       fixedLimit_(fixedLimitOf(spec)) {}
 
@@ -95,7 +97,46 @@ void TransientList<V>::reportOutOfRange(unsigned long long index) const {
 template <class V>
 void TransientList<V>::elementAt(unsigned long long index, data::Variable& out) const {
     if (index >= elements_.size()) reportOutOfRange(index);
-    elements_[index].bind(out);
+    elements_.bind(index, out);
+}
+
+template <class V>
+bool TransientList<V>::bindElement(unsigned long long index, data::Variable& out) const {
+    if (index >= elements_.size()) reportOutOfRange(index);
+    return elements_.bindBorrowed(index, out, const_cast<TransientList*>(this));
+}
+
+template <class V>
+const void* TransientList<V>::packedElements(const data::DataSpecification* layout, unsigned long long first,
+                                             std::size_t count) const {
+    if constexpr (std::is_same_v<V, BasicValue>) {
+        if (layout == nullptr || layout != elementSpec_ || first > elements_.size() ||
+            count > elements_.size() - first)
+            return nullptr;
+        return elements_.packed(static_cast<std::size_t>(first));
+    } else {
+        return nullptr;
+    }
+}
+
+template <class V>
+bool TransientList<V>::appendPacked(const data::DataSpecification* layout, const void* values, std::size_t count) {
+    if constexpr (std::is_same_v<V, BasicValue>) {
+        if (layout == nullptr || layout != elementSpec_) return false;
+        details::requireElementSpecification(elementSpec_, data::LogicalType::List);
+        // As many as the fixed limit leaves room for, as one append after
+        // the other would have appended before the first refusal.
+        const std::size_t room = elements_.size() >= fixedLimit_
+                                     ? 0
+                                     : static_cast<std::size_t>(std::min<unsigned long long>(
+                                           count, fixedLimit_ - elements_.size()));
+        elements_.appendPacked(values, room);
+        version_ += static_cast<unsigned int>(room);
+        if (room < count) requireRoom();
+        return true;
+    } else {
+        return false;
+    }
 }
 
 template <class V>
@@ -118,19 +159,12 @@ void TransientList<V>::reserve(unsigned long long count) {
     const unsigned long long most = std::min<unsigned long long>(MostElements, elements_.max_size());
     if (count > most) error::Error::outOfRange(count, 0ULL, most, "count");
     try {
-        elements_.reserve(static_cast<typename std::vector<V>::size_type>(count));
+        elements_.reserve(static_cast<std::size_t>(count));
     } catch (const std::bad_alloc&) {
         const std::string detail = std::to_string(count) + " elements";
         error::Error::overflow("Not enough memory to reserve room in the list", detail.c_str());
     }
     ++version_;
-}
-
-template <class V>
-V TransientList<V>::elementHolding(const data::Variable& value) const {
-    V element = V::madeFor(details::requireElementSpecification(elementSpec_, data::LogicalType::List));
-    element.assign(value);
-    return element;
 }
 
 template <class V>
@@ -144,29 +178,30 @@ void TransientList<V>::insert(unsigned long long index, const data::Variable& va
     if (index > elements_.size()) reportOutOfRange(index);
     // A fixed capacity holds for every way in, not only for append.
     requireRoom();
-    V element = elementHolding(value);
-    elements_.insert(elements_.begin() + static_cast<std::ptrdiff_t>(index), std::move(element));
+    elements_.insert(static_cast<std::size_t>(index),
+                     details::requireElementSpecification(elementSpec_, data::LogicalType::List), value);
     ++version_;
 }
 
 template <class V>
 void TransientList<V>::append(const data::Variable& value) {
     requireRoom();
-    elements_.push_back(elementHolding(value));
+    elements_.insert(elements_.size(), details::requireElementSpecification(elementSpec_, data::LogicalType::List),
+                     value);
     ++version_;
 }
 
 template <class V>
 void TransientList<V>::remove(unsigned long long index) {
     if (index >= elements_.size()) reportOutOfRange(index);
-    elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(index));
+    elements_.erase(static_cast<std::size_t>(index));
     ++version_;
 }
 
 template <class V>
 void TransientList<V>::remove(const data::Variable& value) {
-    for (auto element = elements_.begin(); element != elements_.end(); ++element) {
-        if (V::compare(*element, value) == 0) {
+    for (std::size_t element = 0; element < elements_.size(); ++element) {
+        if (elements_.compare(element, value) == 0) {
             elements_.erase(element);
             ++version_;
             return;
@@ -182,9 +217,10 @@ void TransientList<V>::setEqualTo(const data_adaptor::Adaptor& other) {
     // failing copy leaves the list as it was.
     if (incoming.size() > fixedLimit_)
         data::report(data::DataError::ListCapactityExceeded, details::reportedNumber(fixedLimit_));
-    std::vector<V> fresh;
+    ListElements<V> fresh(elementSpec_);
     fresh.reserve(incoming.size());
-    for (const data::Variable& value : incoming) fresh.push_back(elementHolding(value));
+    for (const data::Variable& value : incoming)
+        fresh.insert(fresh.size(), details::requireElementSpecification(elementSpec_, data::LogicalType::List), value);
     elements_.swap(fresh);
     ++version_;
 }

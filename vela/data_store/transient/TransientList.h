@@ -3,8 +3,8 @@
 // TransientList<BasicValue> keeps elements of a Basic type,
 // TransientList<AccessorValue> elements of every other type; the transient
 // factory picks one from the list's element specification. Elements sit in a
-// growable array in list order, so elementAt and append cost a constant
-// time. Every value that goes in is converted into the element type (a
+// growable array in list order (ListElements.h: Basic values packed at their
+// own width), so elementAt and append cost a constant time. Every value that goes in is converted into the element type (a
 // Basic value) or deep-copied (any other). Each change of the list (insert,
 // append, remove, clear, reserve) counts up its modification number, which
 // its sequences observe; writing through a Variable bound to an element
@@ -18,6 +18,7 @@
 #include <boost/intrusive_ptr.hpp>
 
 #include "vela/data_adaptor/List.h"
+#include "vela/data_store/transient/ListElements.h"
 
 namespace vela {
 namespace data_store {
@@ -46,6 +47,17 @@ public:
     // An index not below the size reports DataError::OutOfRange with the
     // index, 0 and the size.
     void elementAt(unsigned long long index, data::Variable& out) const override;
+
+    // As elementAt(), but bound in place without references: a Basic value
+    // where it lies now (without the cell elementAt() moves it into), any
+    // other to its adaptor.
+    bool bindElement(unsigned long long index, data::Variable& out) const override;
+
+    // Basic elements of the layout asked for, none of them bound: they lie
+    // packed (ListElements.h).
+    const void* packedElements(const data::DataSpecification* layout, unsigned long long first,
+                               std::size_t count) const override;
+    bool appendPacked(const data::DataSpecification* layout, const void* values, std::size_t count) override;
 
     unsigned long long capacity() const override;
     // The fixed capacity limit; 0 when there is none.
@@ -88,15 +100,13 @@ public:
     void setEqualTo(const data_adaptor::Adaptor& other) override;
 
 private:
-    // A new element made for the element specification, holding `value`.
-    V elementHolding(const data::Variable& value) const;
     void requireRoom() const;
     [[noreturn]] void reportOutOfRange(unsigned long long index) const;
 
     // First, so that the specification outlives the elements.
     boost::intrusive_ptr<data::DataSpecification> ownSpec_;
     data::DataSpecification* elementSpec_;
-    std::vector<V> elements_;
+    ListElements<V> elements_;
     unsigned int version_;
     unsigned long long fixedLimit_;
 };

@@ -11,6 +11,8 @@
 #include "vela/data/DataSpecificationFacets.h"
 #include "vela/data/LogicalType.h"
 #include "vela/data/ValueAccess.h"
+#include "vela/data/ValueAccessInternals.h"
+#include "vela/data/detail/AdaptorCast.h"
 #include "vela/data/Variable.h"
 #include "vela/data_adaptor/Attribute.h"
 #include "vela/data_adaptor/Class.h"
@@ -30,7 +32,7 @@ namespace {
 // specification.
 data::Class classOf(const data::DataSpecification* spec) {
     if (spec == nullptr || spec->logicalType() != data::LogicalType::Object) return data::Class();
-    const auto* facet = dynamic_cast<const data::ObjectFacet*>(spec->facet());
+    const auto* facet = data::details::adaptorCast<const data::ObjectFacet>(spec->facet());
     return facet != nullptr ? facet->objectClass() : data::Class();
 }
 
@@ -194,27 +196,57 @@ void TransientObject::identifier(data::Variable& out) const {
         out, static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(this)));
 }
 
-void TransientObject::attributeValue(const data_adaptor::Attribute* attribute, data::Variable& out) {
-    if (attribute == nullptr) data::report(data::DataError::InvalidArgument, "Null argument", "attribute");
+int TransientObject::slotOf(const data_adaptor::Attribute* attribute, const char* name) const {
+    if (attribute == nullptr) {
+        requireNotDeleted();
+        return layout_->find(requireName(name));
+    }
     requireNotDeleted();
     // The attribute the layout was made from needs no name comparison; any
     // other (of another class, or a null name) goes by its name.
     const int slot = layout_->find(*attribute);
-    if (slot < 0 || layout_->slots()[static_cast<std::size_t>(slot)].name.empty()) {
-        attributeValue(attribute->name(), out);
+    if (slot < 0 || layout_->slots()[static_cast<std::size_t>(slot)].name.empty())
+        return layout_->find(requireName(attribute->name()));
+    return slot;
+}
+
+void TransientObject::attributeValue(const data_adaptor::Attribute* attribute, data::Variable& out) {
+    if (attribute == nullptr) data::report(data::DataError::InvalidArgument, "Null argument", "attribute");
+    const int slot = slotOf(attribute, nullptr);
+    if (slot < 0) {
+        out.clear();
         return;
     }
     bindSlot(slot, out);
 }
 
 void TransientObject::attributeValue(const char* name, data::Variable& out) {
-    requireNotDeleted();
-    const int slot = layout_->find(requireName(name));
+    const int slot = slotOf(nullptr, name);
     if (slot < 0) {
         out.clear();
         return;
     }
     bindSlot(slot, out);
+}
+
+bool TransientObject::bindAttributeValue(const data_adaptor::Attribute* attribute, const char* name,
+                                         data::Variable& out) {
+    const int slot = slotOf(attribute, name);
+    if (slot < 0) {
+        out.clear();
+        return false;
+    }
+    const ObjectLayout::Slot& value = layout_->slots()[static_cast<std::size_t>(slot)];
+    if (value.basic) {
+        data::details::ValueAccess::Internals::bindBorrowed(out, values() + value.offset, value.spec.get(), this);
+        return true;
+    }
+    if (data_adaptor::Adaptor* adaptor = adaptorAt(value.offset)) {
+        data::details::ValueAccess::Internals::bindBorrowed(out, nullptr, value.spec.get(), adaptor);
+        return true;
+    }
+    bindSlot(slot, out);
+    return false;
 }
 
 void TransientObject::addPropertyValue(const char* name, const data::Variable& value) {

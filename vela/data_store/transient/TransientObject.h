@@ -86,6 +86,12 @@ public:
     void attributeValue(const data_adaptor::Attribute* attribute, data::Variable& out) override;
     void attributeValue(const char* name, data::Variable& out) override;
 
+    // As attributeValue(), but a value in the object's block (a Basic value,
+    // or the adaptor of any other) is bound without references: the
+    // handle's caller holds the object, and the object its values.
+    bool bindAttributeValue(const data_adaptor::Attribute* attribute, const char* name,
+                            data::Variable& out) override;
+
     // Adds the property `name` holding a copy of `value`, replacing an
     // earlier one of that name, and makes the property known to the class's
     // provider. Reports DataError::DeletedObject for a deleted object,
@@ -150,6 +156,9 @@ private:
     const data::Class& requireClass() const;
     // Binds `out` to the value of slot `slot` of the layout.
     void bindSlot(int slot, data::Variable& out);
+    // The slot of `attribute` (of `name` when it is null), or -1; errors as
+    // attributeValue().
+    int slotOf(const data_adaptor::Attribute* attribute, const char* name) const;
     Properties& properties();
 
     // Keeps the specification alive for the object's life: one given to

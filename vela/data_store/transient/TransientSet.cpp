@@ -74,8 +74,8 @@ template <class V>
 bool TransientSet<V>::add(const data::Variable& value) {
     const ConvertedValue<V> converted(details::requireElementSpecification(elementSpec_, data::LogicalType::Set),
                                       value);
-    const auto place = elements_.lower_bound(converted.lookup());
-    if (place != elements_.end() && !elements_.key_comp()(converted.lookup(), *place)) return false;
+    const auto place = elements_.lower_bound(converted.probe());
+    if (place != elements_.end() && !elements_.key_comp()(converted.probe(), *place)) return false;
     elements_.emplace_hint(place, converted.element());
     ++version_;
     return true;
@@ -85,7 +85,7 @@ template <class V>
 bool TransientSet<V>::remove(const data::Variable& value) {
     const ConvertedValue<V> converted(details::requireElementSpecification(elementSpec_, data::LogicalType::Set),
                                       value);
-    const auto found = elements_.find(converted.lookup());
+    const auto found = elements_.find(converted.probe());
     if (found == elements_.end()) return false;
     elements_.erase(found);
     ++version_;
@@ -96,7 +96,7 @@ template <class V>
 bool TransientSet<V>::contains(const data::Variable& value) const {
     const ConvertedValue<V> converted(details::requireElementSpecification(elementSpec_, data::LogicalType::Set),
                                       value);
-    return elements_.find(converted.lookup()) != elements_.end();
+    return elements_.find(converted.probe()) != elements_.end();
 }
 
 template <class V>

@@ -35,9 +35,10 @@ unsigned short fixedStorageSizeOf(const data::DataSpecification* spec) {
 template <class Unit>
 Unit* allocateUnits(std::size_t units) {
     if (units > kMostUnits) error::Error::outOfRange(static_cast<unsigned long long>(units), 0ULL, kMostUnits, "count");
-    // malloc rather than new[], so that a conversion can give back the room
-    // it did not need in place (shrinkTo).
-    Unit* buffer = static_cast<Unit*>(std::malloc(sizeof(Unit) * (units + 1)));
+    // Through the global allocation function, as every other allocation of
+    // the library is, so that whatever counts the process's memory sees
+    // strings too.
+    Unit* buffer = static_cast<Unit*>(::operator new(sizeof(Unit) * (units + 1), std::nothrow));
     if (buffer == nullptr) {
         const std::string detail = std::to_string(units) + " code units";
         error::Error::overflow("Not enough memory for the string", detail.c_str());
@@ -74,24 +75,49 @@ void widenBytes(const char* text, std::size_t units, Wide* out) {
 }  // namespace
 
 template <class T, int N>
-TransientStringBase<T, N>::TransientStringBase(data::DataSpecification* spec, const DataStoreAdaptor* store)
-    : T(spec, store), contents_(nullptr), capacity_(0), version_(0xFFFFFFFFu) {
+TransientStringBase<T, N>::TransientStringBase(data::DataSpecification* spec, const DataStoreAdaptor* store,
+                                               bool startEmpty)
+    : T(spec, store), contents_(nullptr), capacity_(0), version_(0xFFFFFFFFu), size_(0) {
     if (isFixed()) {
         const unsigned short size = fixedStorageSizeOf(spec);
         contents_ = allocateUnits<Unit>(size - 1);
         std::memset(contents_, 0, sizeof(Unit) * size);
         capacity_ = size;
+    } else if (startEmpty) {
+        // What reserve(0) leaves a null string as, without a buffer of its
+        // own until it gets text: empty, of capacity 0, one change counted.
+        contents_ = sharedEmpty();
+        changed();
     }
 }
 
 template <class T, int N>
 TransientStringBase<T, N>::~TransientStringBase() {
-    std::free(contents_);
+    freeContents();
+}
+
+template <class T, int N>
+auto TransientStringBase<T, N>::sharedEmpty() -> Unit* {
+    static Unit terminator[1] = {0};
+    return terminator;
+}
+
+template <class T, int N>
+void TransientStringBase<T, N>::freeContents() {
+    if (contents_ != sharedEmpty() && contents_ != inline_) ::operator delete(contents_);
+}
+
+template <class T, int N>
+auto TransientStringBase<T, N>::acquire(std::size_t units) -> Unit* {
+    if (!isFixed() && units < InlineUnits) return inline_;
+    return allocateUnits<Unit>(units);
 }
 
 template <class T, int N>
 unsigned long long TransientStringBase<T, N>::size() const {
-    return contents_ != nullptr ? unitsOf(contents_) : 0;
+    if (contents_ == nullptr) return 0;
+    if (size_ == UnknownSize) size_ = static_cast<std::uint32_t>(unitsOf(contents_));
+    return size_;
 }
 
 template <class T, int N>
@@ -150,18 +176,21 @@ void TransientStringBase<T, N>::reserve(unsigned long long count) {
     }
     if (capacity_ != 0 && capacity_ >= count) return;
     if (count > kMostUnits) error::Error::outOfRange(count, 0ULL, kMostUnits, "count");
+
     // The capacity is kept modulo 65536, so it may understate what the
     // contents already hold: never make the buffer smaller than they are.
     const std::size_t held = static_cast<std::size_t>(size());
     const std::size_t units = std::max<std::size_t>(static_cast<std::size_t>(count), held);
-    Unit* fresh = allocateUnits<Unit>(units);
+    Unit* fresh = acquire(units);
     if (contents_ != nullptr)
-        std::memcpy(fresh, contents_, sizeof(Unit) * (held + 1));
+        std::memmove(fresh, contents_, sizeof(Unit) * (held + 1));
     else
         fresh[0] = 0;
-    std::free(contents_);
+    freeContents();
     contents_ = fresh;
     capacity_ = static_cast<std::uint16_t>(units);
+    // The room is the library's conversions' to fill in place.
+    size_ = UnknownSize;
     // A sequence under way holds the old buffer: let it see a change.
     changed();
 }
@@ -170,18 +199,30 @@ template <class T, int N>
 void TransientStringBase<T, N>::shrinkTo(std::size_t units) {
     if (isFixed() || contents_ == nullptr) return;
     contents_[units] = 0;
-    // Giving back the end of a block moves nothing (and a failure to, which
-    // the C library allows, keeps the larger block).
-    if (Unit* smaller = static_cast<Unit*>(std::realloc(contents_, sizeof(Unit) * (units + 1)))) {
+    size_ = static_cast<std::uint32_t>(units);
+    if (contents_ != inline_) {
+        // The text moves into room of its size (inside the string when it
+        // fits); should there be no memory for that, it keeps the larger
+        // block and its capacity.
+        Unit* smaller = units < InlineUnits
+                            ? inline_
+                            : static_cast<Unit*>(::operator new(sizeof(Unit) * (units + 1), std::nothrow));
+        if (smaller == nullptr) {
+            changed();
+            return;
+        }
+        std::memcpy(smaller, contents_, sizeof(Unit) * (units + 1));
+        ::operator delete(contents_);
         contents_ = smaller;
-        capacity_ = static_cast<std::uint16_t>(units);
     }
+    capacity_ = static_cast<std::uint16_t>(units);
     changed();
 }
 
 template <class T, int N>
 void TransientStringBase<T, N>::clearImpl() {
-    if (contents_ != nullptr) contents_[0] = 0;
+    if (contents_ != nullptr && contents_ != sharedEmpty()) contents_[0] = 0;
+    size_ = 0;
     changed();
 }
 
@@ -190,10 +231,11 @@ void TransientStringBase<T, N>::setNull() {
     if (isFixed()) {
         contents_[0] = 0;
     } else {
-        std::free(contents_);
+        freeContents();
         contents_ = nullptr;
         capacity_ = 0;
     }
+    size_ = 0;
     changed();
 }
 
@@ -202,16 +244,22 @@ auto TransientStringBase<T, N>::roomFor(std::size_t units, bool appending) -> Un
     const std::size_t held = appending ? static_cast<std::size_t>(size()) : 0;
     if (isFixed()) {
         if (held + units >= capacity_) data::report(data::DataError::FixedStringOverflow, static_cast<int>(capacity_ - 1));
+        // The caller writes the units and the terminator.
+        size_ = static_cast<std::uint32_t>(held + units);
         return contents_ + held;
     }
     const std::size_t total = held + units;
-    if (contents_ != nullptr && capacity_ != 0 && capacity_ >= total) return contents_ + held;
-    Unit* fresh = allocateUnits<Unit>(total);
-    if (appending && contents_ != nullptr) std::memcpy(fresh, contents_, sizeof(Unit) * held);
+    if (contents_ != nullptr && capacity_ != 0 && capacity_ >= total) {
+        size_ = static_cast<std::uint32_t>(total);
+        return contents_ + held;
+    }
+    Unit* fresh = acquire(total);
+    if (appending && contents_ != nullptr) std::memmove(fresh, contents_, sizeof(Unit) * held);
     fresh[held] = 0;
-    std::free(contents_);
+    freeContents();
     contents_ = fresh;
     capacity_ = static_cast<std::uint16_t>(total);
+    size_ = static_cast<std::uint32_t>(total);
     return contents_ + held;
 }
 
@@ -227,11 +275,12 @@ void TransientStringBase<T, N>::setImpl(const Unit* text) {
     const std::size_t held = static_cast<std::size_t>(size());
     const bool inside = contents_ != nullptr && text >= contents_ && text <= contents_ + held;
     if (inside && !isFixed() && (capacity_ == 0 || capacity_ < units)) {
-        Unit* fresh = allocateUnits<Unit>(units);
-        std::memcpy(fresh, text, sizeof(Unit) * (units + 1));
-        std::free(contents_);
+        Unit* fresh = acquire(units);
+        std::memmove(fresh, text, sizeof(Unit) * (units + 1));
+        freeContents();
         contents_ = fresh;
         capacity_ = static_cast<std::uint16_t>(units);
+        size_ = static_cast<std::uint32_t>(units);
     } else {
         Unit* out = roomFor(units, false);
         std::memmove(out, text, sizeof(Unit) * (units + 1));
@@ -406,24 +455,25 @@ VELA_TRANSIENT_STRING_INSTANCES(VELA_TRANSIENT_STRING_DEFINE)
 namespace {
 
 template <class T, int A, int B>
-data_adaptor::String* ofStorage(data::DataSpecification* spec, const DataStoreAdaptor* store) {
+data_adaptor::String* ofStorage(data::DataSpecification* spec, const DataStoreAdaptor* store, bool empty) {
     switch (spec->storage()) {
-        case data::StringStorage::Fixed: return new TransientString<T, 1, A, B>(spec, store);
-        case data::StringStorage::Variable: return new TransientString<T, 2, A, B>(spec, store);
-        case data::StringStorage::Optimized: return new TransientString<T, 4, A, B>(spec, store);
+        case data::StringStorage::Fixed: return new TransientString<T, 1, A, B>(spec, store, empty);
+        case data::StringStorage::Variable: return new TransientString<T, 2, A, B>(spec, store, empty);
+        case data::StringStorage::Optimized: return new TransientString<T, 4, A, B>(spec, store, empty);
         default: return nullptr;
     }
 }
 
 }  // namespace
 
-data_adaptor::String* createTransientString(data::DataSpecification* spec, const DataStoreAdaptor* store) {
+data_adaptor::String* createTransientString(data::DataSpecification* spec, const DataStoreAdaptor* store,
+                                            bool empty) {
     if (spec == nullptr) data::report(data::DataError::NullDataSpecification);
     switch (spec->encoding()) {
-        case data::StringEncoding::Byte: return ofStorage<data_adaptor::ByteString, 1, 0>(spec, store);
-        case data::StringEncoding::Utf8: return ofStorage<data_adaptor::Utf8String, 1, 0>(spec, store);
-        case data::StringEncoding::Utf16: return ofStorage<data_adaptor::Utf16String, 0, 1>(spec, store);
-        case data::StringEncoding::Utf32: return ofStorage<data_adaptor::Utf32String, 0, 0>(spec, store);
+        case data::StringEncoding::Byte: return ofStorage<data_adaptor::ByteString, 1, 0>(spec, store, empty);
+        case data::StringEncoding::Utf8: return ofStorage<data_adaptor::Utf8String, 1, 0>(spec, store, empty);
+        case data::StringEncoding::Utf16: return ofStorage<data_adaptor::Utf16String, 0, 1>(spec, store, empty);
+        case data::StringEncoding::Utf32: return ofStorage<data_adaptor::Utf32String, 0, 0>(spec, store, empty);
         default: return nullptr;
     }
 }

@@ -3,8 +3,15 @@
 //
 // TransientStringBase<T, N> keeps the text of kind T (ByteString,
 // Utf8String, Utf16String, Utf32String) in one zero-terminated buffer of
-// the kind's code units, with no length field: size(), length() and every
-// append walk the contents. N is the storage of the string's specification:
+// the kind's code units, and keeps its count of units, so that size() and
+// every append need not walk the contents (length() counts characters and
+// does). The library's conversions write a new string's text straight into
+// the room that reserve() made: reserve() therefore forgets the count, and
+// the next size() counts the units once. An attribute's empty string shares
+// one static terminator instead of a buffer of its own, and a short text
+// (up to 15 bytes of units and the terminator's) lies in 16 bytes inside the
+// string rather than in a block of its own; neither changes the capacity the
+// string reports. N is the storage of the string's specification:
 //  - 1, Fixed: the buffer is allocated once, with the fixed storage size of
 //    the specification's StringFacet (terminator included), and the string
 //    is never null; contents that would not fit report
@@ -56,8 +63,9 @@ public:
 
     // A new string of `spec` (a String specification, which whoever made the
     // string keeps alive) belonging to `store`. A Fixed string allocates its
-    // buffer at once and starts empty; the others start null.
-    TransientStringBase(data::DataSpecification* spec, const DataStoreAdaptor* store);
+    // buffer at once and starts empty; the others start null, or with
+    // `startEmpty` as reserve(0) leaves a null one (empty, capacity 0).
+    TransientStringBase(data::DataSpecification* spec, const DataStoreAdaptor* store, bool startEmpty = false);
     ~TransientStringBase() override;
 
     TransientStringBase(const TransientStringBase&) = delete;
@@ -112,9 +120,26 @@ protected:
 
     bool isFixed() const { return N == 1; }
 
+    // The shared terminator of empty strings without a buffer, which is
+    // never written or freed.
+    static Unit* sharedEmpty();
+    // Frees the buffer unless it is the shared terminator or the inline one.
+    void freeContents();
+    // A buffer for `units` code units and the terminator: the inline one
+    // when they fit, else a new block (with allocateUnits' errors). It may
+    // be the buffer the contents lie in now.
+    Unit* acquire(std::size_t units);
+
+    static constexpr std::size_t InlineUnits = 16 / sizeof(Unit);
+
+    // A count that is not known: the units are counted at the next size().
+    static constexpr std::uint32_t UnknownSize = 0xFFFFFFFFu;
+
     Unit* contents_;
     std::uint16_t capacity_;
     std::uint32_t version_;
+    mutable std::uint32_t size_;
+    Unit inline_[InlineUnits];
 };
 
 template <class T, int N, int A, int B>
@@ -184,8 +209,10 @@ protected:
 
 // The transient string of `spec`'s encoding and storage, belonging to
 // `store`, without a reference for the caller; null for an encoding or
-// storage outside the four kinds and three storages.
-VELA_API data_adaptor::String* createTransientString(data::DataSpecification* spec, const DataStoreAdaptor* store);
+// storage outside the four kinds and three storages. It starts null, or
+// with `empty` as reserve(0) leaves a null string.
+VELA_API data_adaptor::String* createTransientString(data::DataSpecification* spec, const DataStoreAdaptor* store,
+                                                     bool empty = false);
 
 #define VELA_TRANSIENT_STRING_INSTANCES(X)  \
     X(data_adaptor::ByteString, 1, 1, 0)   \

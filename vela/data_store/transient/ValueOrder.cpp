@@ -40,7 +40,6 @@ RawOrder rawOrderFor(const data::DataSpecification* element) {
     return chosen;
 }
 
-const void* rawBytesOf(const data::Variable& value) { return data::details::ValueAccess::Internals::readAddress(value); }
 
 }  // namespace transient
 }  // namespace data_store

@@ -22,6 +22,7 @@
 
 #include "vela/data/DataSpecification.h"
 #include "vela/data/Variable.h"
+#include "vela/data/ValueAccessInternals.h"
 #include "vela/data_store/transient/BasicValue.h"
 
 namespace vela {
@@ -46,7 +47,16 @@ using RawOrder = int (*)(const void* a, const void* b);
 RawOrder rawOrderFor(const data::DataSpecification* element);
 
 // The bytes a Basic Variable holds its value in.
-const void* rawBytesOf(const data::Variable& value);
+inline const void* rawBytesOf(const data::Variable& value) {
+    return data::details::ValueAccess::Internals::readAddress(value);
+}
+
+// A value looked up in a set or map of Basic keys: its bytes found once for
+// every comparison of the walk down the tree.
+struct BasicProbe {
+    const data::Variable* value;
+    const void* bytes;
+};
 
 // The order of BasicKeys that all hold the layout of one specification.
 struct BasicKeyOrder {
@@ -55,9 +65,22 @@ struct BasicKeyOrder {
     BasicKeyOrder() = default;
     explicit BasicKeyOrder(RawOrder raw) : raw_(raw) {}
 
-    bool operator()(const BasicKey& a, const BasicKey& b) const { return order(a.value(), b.value()) < 0; }
-    bool operator()(const BasicKey& a, const data::Variable& b) const { return order(a.value(), b) < 0; }
-    bool operator()(const data::Variable& a, const BasicKey& b) const { return order(a, b.value()) < 0; }
+    bool operator()(const BasicKey& a, const BasicKey& b) const {
+        return (raw_ != nullptr ? raw_(a.bytes(), b.bytes()) : BasicKey::compare(a, b)) < 0;
+    }
+    bool operator()(const BasicKey& a, const data::Variable& b) const {
+        return (raw_ != nullptr ? raw_(a.bytes(), rawBytesOf(b)) : BasicKey::compare(a, b)) < 0;
+    }
+    bool operator()(const BasicKey& a, const BasicProbe& b) const {
+        return (raw_ != nullptr ? raw_(a.bytes(), b.bytes) : BasicKey::compare(a, *b.value)) < 0;
+    }
+    bool operator()(const BasicProbe& a, const BasicKey& b) const {
+        return (raw_ != nullptr ? raw_(a.bytes, b.bytes())
+                                : data_adaptor::details::compareAsElements(*a.value, b.value())) < 0;
+    }
+    bool operator()(const data::Variable& a, const BasicKey& b) const {
+        return (raw_ != nullptr ? raw_(rawBytesOf(a), b.bytes()) : data_adaptor::details::compareAsElements(a, b.value())) < 0;
+    }
 
     int order(const data::Variable& a, const data::Variable& b) const {
         return raw_ != nullptr ? raw_(rawBytesOf(a), rawBytesOf(b))
