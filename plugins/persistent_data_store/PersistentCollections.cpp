@@ -1,4 +1,5 @@
 #include "PersistentCollections.h"
+#include "KnownCast.h"
 
 #include <type_traits>
 
@@ -82,7 +83,7 @@ auto PersistentCollection<Interface>::changing(Change&& change) -> decltype(chan
 
 template <class Interface>
 void PersistentCollection<Interface>::exposed() const {
-    if (auto* object = dynamic_cast<PersistentObject*>(owner_)) object->markUnsure(attribute());
+    if (auto* object = knownCast<PersistentObject>(owner_)) object->markUnsure(attribute());
 }
 
 template <class Interface>
@@ -93,7 +94,7 @@ data_adaptor::Sequence* PersistentCollection<Interface>::elements() {
 
 template <class Interface>
 void PersistentCollection<Interface>::closeObject(const data_adaptor::Attribute*, unsigned int) {
-    if (auto* object = dynamic_cast<PersistentObject*>(owner_)) object->valueChanged();
+    if (auto* object = knownCast<PersistentObject>(owner_)) object->valueChanged();
 }
 
 template <class Interface>

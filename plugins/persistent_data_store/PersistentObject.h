@@ -32,6 +32,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -172,15 +173,20 @@ protected:
 
 private:
     struct Slot {
-        Slot(const data::Attribute& attribute, data_store::transient::AttributeValue value, OwnedValue* owned)
+        Slot(data_adaptor::Attribute* attribute, data_store::transient::AttributeValue value, OwnedValue* owned)
             : attribute(attribute), value(std::move(value)), owned(owned) {}
-        data::Attribute attribute;
+        // Kept alive by the layout.
+        data_adaptor::Attribute* attribute;
         data_store::transient::AttributeValue value;
         // The adaptor of this store that the slot holds and that knows this
         // object as its owner (a reference, a collection, an embedded
         // object); not counted (the value holds it).
         OwnedValue* owned;
     };
+
+    // What every object of one class shape shares: the attributes, their
+    // value specifications and the positions by name (PersistentObject.cpp).
+    struct Layout;
 
     // Lays out one value per attribute of the class.
     void makeSlots();
@@ -211,7 +217,7 @@ private:
     data::Class objectClass_;
     const PersistentDataStore* store_;
     std::vector<Slot> slots_;
-    std::map<std::string, unsigned int, std::less<>> positions_;
+    std::shared_ptr<const Layout> layout_;
     const ObjectTable* table_;
     kaId id_;
     bool deleted_;
