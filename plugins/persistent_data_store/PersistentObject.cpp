@@ -36,7 +36,7 @@ namespace {
 
 data::Class classOf(const data::DataSpecification* spec) {
     if (spec == nullptr || spec->logicalType() != data::LogicalType::Object) return data::Class();
-    const auto* facet = dynamic_cast<const data::ObjectFacet*>(spec->facet());
+    const auto* facet = knownCast<const data::ObjectFacet>(spec->facet());
     return facet != nullptr ? facet->objectClass() : data::Class();
 }
 
@@ -618,6 +618,7 @@ void PersistentObject::readValue(const store::Statement& statement, int column, 
             if (type != store::BlobValue) wrongForm();
             data::Variable bound;
             slot.value.bind(bound, this);
+            // A copy: what the decoding sets may read other rows.
             decodeValue(std::string(static_cast<const char*>(statement.blob(column)),
                                     static_cast<std::size_t>(statement.bytes(column))),
                         bound, store_);
