@@ -1,4 +1,5 @@
 #include "PersistentCollections.h"
+#include "KnownCast.h"
 
 #include <type_traits>
 
@@ -60,6 +61,7 @@ PersistentCollection<Interface>::PersistentCollection(data::DataSpecification* s
 template <class Interface>
 template <class Change>
 auto PersistentCollection<Interface>::changing(Change&& change) -> decltype(change()) {
+    exposed();
     // Values read in from the store file are no changes.
     if (this->dataStoreAdaptor() != nullptr && this->dataStoreAdaptor()->isTransient()) return change();
     data::ObjectEventBroadcaster::onAttributeValueChanging(this);
@@ -80,8 +82,19 @@ auto PersistentCollection<Interface>::changing(Change&& change) -> decltype(chan
 }
 
 template <class Interface>
+void PersistentCollection<Interface>::exposed() const {
+    if (auto* object = knownCast<PersistentObject>(owner_)) object->markUnsure(attribute());
+}
+
+template <class Interface>
+data_adaptor::Sequence* PersistentCollection<Interface>::elements() {
+    exposed();
+    return inner_->elements();
+}
+
+template <class Interface>
 void PersistentCollection<Interface>::closeObject(const data_adaptor::Attribute*, unsigned int) {
-    if (auto* object = dynamic_cast<PersistentObject*>(owner_)) object->valueChanged();
+    if (auto* object = knownCast<PersistentObject>(owner_)) object->valueChanged();
 }
 
 template <class Interface>
@@ -124,7 +137,10 @@ PersistentList::PersistentList(data::DataSpecification* spec, const PersistentDa
                                data_adaptor::List* inner)
     : PersistentCollection(spec, store, owner, attribute, inner) {}
 
-void PersistentList::elementAt(unsigned long long index, data::Variable& out) const { inner_->elementAt(index, out); }
+void PersistentList::elementAt(unsigned long long index, data::Variable& out) const {
+    exposed();
+    inner_->elementAt(index, out);
+}
 
 unsigned long long PersistentList::capacity() const { return inner_->capacity(); }
 
@@ -192,9 +208,13 @@ bool PersistentMap::remove(const data::Variable& key) {
 
 bool PersistentMap::containsKey(const data::Variable& key) const { return inner_->containsKey(key); }
 
-void PersistentMap::getValue(const data::Variable& key, data::Variable& out) const { inner_->getValue(key, out); }
+void PersistentMap::getValue(const data::Variable& key, data::Variable& out) const {
+    exposed();
+    inner_->getValue(key, out);
+}
 
 void PersistentMap::valueFor(const data::Variable& key, data::Variable& value) {
+    exposed();
     validateKey(key);
     // Binding to a value that is there already changes nothing.
     if (value.isNull() && inner_->containsKey(key)) {
@@ -205,7 +225,10 @@ void PersistentMap::valueFor(const data::Variable& key, data::Variable& value) {
     changing([&] { inner_->valueFor(key, value); });
 }
 
-data_adaptor::Sequence* PersistentMap::keys() { return inner_->keys(); }
+data_adaptor::Sequence* PersistentMap::keys() {
+    exposed();
+    return inner_->keys();
+}
 
 }  // namespace persistent_data_store
 }  // namespace vela

@@ -14,7 +14,11 @@
 //
 // Elements bound to Variables (elementAt, getValue, valueFor with an empty
 // Variable) live in the transient collection: writes through such a
-// Variable go straight into the element and raise no events.
+// Variable go straight into the element and raise no events. So that the
+// owner still finds such a change when it is let go of, every call that
+// hands out an element, or changes the contents, tells the owner that the
+// value may differ from what its row holds (PersistentObject::markUnsure);
+// a value nobody reached that way is not encoded again to find out.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>
@@ -55,9 +59,12 @@ public:
     bool empty() const override { return inner_->empty(); }
     unsigned long long size() const override { return inner_->size(); }
     void clear() override;
-    data_adaptor::Sequence* elements() override { return inner_->elements(); }
+    data_adaptor::Sequence* elements() override;
 
 protected:
+    // The owner's value may now differ from its row (see above).
+    void exposed() const;
+
     // A change of the contents: the owner writes it to the store file.
     void closeObject(const data_adaptor::Attribute* attribute, unsigned int index) override;
 

@@ -1,4 +1,5 @@
 #include "PersistentDataStore.h"
+#include "KnownCast.h"
 
 #include <atomic>
 #include <exception>
@@ -455,10 +456,10 @@ data_adaptor::Object* PersistentDataStore::rootObject(data_adaptor::Adaptor* ada
     // Up the chain of owners to an object of its own; a value whose owner
     // has gone belongs to none.
     data_adaptor::Adaptor* current = adaptor;
-    while (auto* owned = dynamic_cast<OwnedValue*>(current)) {
+    while (auto* owned = knownCast<OwnedValue>(current)) {
         data_adaptor::Object* owner = owned->owner();
         if (owner == nullptr) {
-            auto* object = dynamic_cast<PersistentObject*>(current);
+            auto* object = knownCast<PersistentObject>(current);
             return object != nullptr && !object->isEmbedded() ? object : nullptr;
         }
         current = owner;
@@ -469,11 +470,11 @@ data_adaptor::Object* PersistentDataStore::rootObject(data_adaptor::Adaptor* ada
 void PersistentDataStore::release(data_adaptor::Adaptor* adaptor) const {
     // A look-up on another thread may have taken the object again since its
     // count reached zero; then it lives on.
-    if (const auto* object = dynamic_cast<const data_adaptor::Object*>(adaptor)) {
+    if (const auto* object = knownCast<const data_adaptor::Object>(adaptor)) {
         // The values that change without passing through the object go to
         // the file when its last handle goes. Nothing may leave a release
         // (it runs in destructors): a failure is written to standard error.
-        auto* stored = dynamic_cast<PersistentObject*>(const_cast<data_adaptor::Object*>(object));
+        auto* stored = knownCast<PersistentObject>(const_cast<data_adaptor::Object*>(object));
         if (stored != nullptr && stored->needsSaving() && !objects_.identifierOf(stored).isNull()) {
             try {
                 stored->saveUnsaved();

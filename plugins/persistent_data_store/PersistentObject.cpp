@@ -1,8 +1,10 @@
 #include "PersistentObject.h"
+#include "KnownCast.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -34,7 +36,7 @@ namespace {
 
 data::Class classOf(const data::DataSpecification* spec) {
     if (spec == nullptr || spec->logicalType() != data::LogicalType::Object) return data::Class();
-    const auto* facet = dynamic_cast<const data::ObjectFacet*>(spec->facet());
+    const auto* facet = knownCast<const data::ObjectFacet>(spec->facet());
     return facet != nullptr ? facet->objectClass() : data::Class();
 }
 
@@ -49,6 +51,54 @@ bool isBasic(const data::DataSpecification* spec) {
 }
 
 }  // namespace
+
+// Looked up once per class shape rather than once per object: an object
+// read from the file is made for every row a scan reads.
+struct PersistentObject::Layout {
+    struct Entry {
+        data::Attribute attribute;  // empty when the class has none there
+        data_adaptor::Attribute* adaptor;
+        data::DataSpecification* valueSpecification;
+    };
+
+    // Keeps the key of the cache alive, so that no other specification
+    // comes to have its address.
+    boost::intrusive_ptr<data::DataSpecification> specification;
+    unsigned shape = 0;
+    std::vector<Entry> entries;
+    // Of two attributes that share a name, the first keeps it.
+    std::map<std::string, unsigned int, std::less<>> positions;
+
+    static std::shared_ptr<const Layout> of(data::DataSpecification* specification, const data::Class& objectClass) {
+        static std::mutex lock;
+        static std::map<const data::DataSpecification*, std::shared_ptr<const Layout>> known;
+        const unsigned shape = objectClass.shapeNumber();
+        const unsigned count = objectClass.numberOfAttributes();
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            auto found = known.find(specification);
+            if (found != known.end() && found->second->shape == shape && found->second->entries.size() == count)
+                return found->second;
+        }
+        auto made = std::make_shared<Layout>();
+        made->specification = specification;
+        made->shape = shape;
+        made->entries.reserve(count);
+        for (unsigned int position = 0; position < count; ++position) {
+            data::Attribute attribute = objectClass.attribute(position);
+            // An empty attribute, or one without a value specification, is
+            // reported by each object made, where makeSlots meets it.
+            data_adaptor::Attribute* adaptor = attribute ? attribute.adaptor() : nullptr;
+            data::DataSpecification* valueSpec = adaptor != nullptr ? adaptor->attributeValueSpecification() : nullptr;
+            const char* name = adaptor != nullptr ? adaptor->name() : nullptr;
+            if (adaptor != nullptr) made->positions.emplace(std::string(name ? name : ""), position);
+            made->entries.push_back(Entry{std::move(attribute), adaptor, valueSpec});
+        }
+        std::lock_guard<std::mutex> guard(lock);
+        known[specification] = made;
+        return made;
+    }
+};
 
 PersistentObject::PersistentObject(data::DataSpecification* spec, const PersistentDataStore* store,
                                    const ObjectTable* table)
@@ -80,10 +130,11 @@ PersistentObject::PersistentObject(data::DataSpecification* spec, const Persiste
     if (!objectClass_) data::report(data::DataError::NullAdaptor, "Class");
     // An embedded object is made with the objects that hold it: a class met
     // again on the way up would recurse until the stack runs out.
-    const std::string name = objectClass_.name() ? objectClass_.name() : "";
+    const char* ownName = objectClass_.name();
+    const std::string name = ownName ? ownName : "";
     for (const PersistentObject* above = owner; above != nullptr; above = above->owner_) {
         const char* aboveName = above->objectClass_.name();
-        if (name == (aboveName ? aboveName : "")) {
+        if (std::strcmp(name.c_str(), aboveName ? aboveName : "") == 0) {
             const std::string text = "An object of class \"" + name + "\" cannot embed an object of itself";
             data::report(data::DataError::InvalidArgument, text.c_str(), "class");
         }
@@ -92,44 +143,43 @@ PersistentObject::PersistentObject(data::DataSpecification* spec, const Persiste
 }
 
 void PersistentObject::makeSlots() {
-    const unsigned int count = objectClass_.numberOfAttributes();
+    layout_ = Layout::of(spec_.get(), objectClass_);
+    const unsigned int count = static_cast<unsigned int>(layout_->entries.size());
     slots_.reserve(count);
     for (unsigned int position = 0; position < count; ++position) {
-        data::Attribute attribute = objectClass_.attribute(position);
-        data_adaptor::Attribute* adaptor = attribute.adaptor();  // empty: NullAdaptor "Attribute"
-        data::DataSpecification* valueSpec = adaptor->attributeValueSpecification();
+        const Layout::Entry& entry = layout_->entries[position];
+        data_adaptor::Attribute* adaptor = entry.adaptor;
+        if (adaptor == nullptr) entry.attribute.adaptor();  // empty: NullAdaptor "Attribute"
+        data::DataSpecification* valueSpec = entry.valueSpecification;
         if (valueSpec == nullptr) data::report(data::DataError::NullDataSpecification);
         switch (valueSpec->logicalType()) {
             case data::LogicalType::Reference: {
                 auto* reference = new PersistentReference(valueSpec, store_, this, adaptor);
-                slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec, reference), reference);
+                slots_.emplace_back(adaptor, data_store::transient::AttributeValue(valueSpec, reference), reference);
                 break;
             }
             case data::LogicalType::List:
             case data::LogicalType::Set:
             case data::LogicalType::Map: {
                 data_adaptor::Collection* collection = createCollectionValue(valueSpec, store_, this, adaptor);
-                slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec, collection),
+                slots_.emplace_back(adaptor, data_store::transient::AttributeValue(valueSpec, collection),
                                     dynamic_cast<OwnedValue*>(collection));
                 break;
             }
             case data::LogicalType::String: {
                 data_adaptor::String* string = createStringValue(valueSpec, store_, this, adaptor);
-                slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec, string),
+                slots_.emplace_back(adaptor, data_store::transient::AttributeValue(valueSpec, string),
                                     dynamic_cast<OwnedValue*>(string));
                 break;
             }
             case data::LogicalType::Object: {
                 boost::intrusive_ptr<PersistentObject> embedded(new PersistentObject(valueSpec, store_, this, adaptor));
-                slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec, embedded.get()),
+                slots_.emplace_back(adaptor, data_store::transient::AttributeValue(valueSpec, embedded.get()),
                                     embedded.get());
                 break;
             }
-            default: slots_.emplace_back(attribute, data_store::transient::AttributeValue(valueSpec), nullptr);
+            default: slots_.emplace_back(adaptor, data_store::transient::AttributeValue(valueSpec), nullptr);
         }
-        // Of two attributes that share a name, the first keeps it.
-        const char* name = adaptor->name();
-        positions_.emplace(std::string(name ? name : ""), position);
     }
 }
 
@@ -149,8 +199,8 @@ void PersistentObject::requireNotDeleted() const {
 }
 
 int PersistentObject::positionOf(std::string_view name) const {
-    auto found = positions_.find(name);
-    return found == positions_.end() ? -1 : static_cast<int>(found->second);
+    auto found = layout_->positions.find(name);
+    return found == layout_->positions.end() ? -1 : static_cast<int>(found->second);
 }
 
 bool PersistentObject::openForSequencing(int& version) {
@@ -172,7 +222,7 @@ void PersistentObject::bind(unsigned int position, data::Variable& out) {
     Slot& slot = slots_[position];
     data::DataSpecification* valueSpec = slot.value.specification();
     if (isBasic(valueSpec))
-        data::details::ValueAccess::setVariable(out, slot.attribute.adaptor(), position, valueSpec, this);
+        data::details::ValueAccess::setVariable(out, slot.attribute, position, valueSpec, this);
     else
         slot.value.bind(out, this);
 }
@@ -193,11 +243,11 @@ void PersistentObject::attributeValue(const char* name, data::Variable& out) {
 }
 
 PersistentReference* PersistentObject::referenceAt(unsigned int position) const {
-    return dynamic_cast<PersistentReference*>(slots_[position].owned);
+    return knownCast<PersistentReference>(slots_[position].owned);
 }
 
 int PersistentObject::positionFor(const data_adaptor::Attribute* attribute, unsigned int index) const {
-    if (index < slots_.size() && slots_[index].attribute.adaptor() == attribute) return static_cast<int>(index);
+    if (index < slots_.size() && slots_[index].attribute == attribute) return static_cast<int>(index);
     return positionOf(attribute->name() ? attribute->name() : "");
 }
 
@@ -209,6 +259,9 @@ void* PersistentObject::openObject(const data_adaptor::Attribute* attribute, uns
     data_store::transient::AttributeValue& value = slots_[static_cast<unsigned int>(position)].value;
     if (!value.isBasic()) return nullptr;
     if (forUpdate && table_ != nullptr) std::memcpy(before_, value.bytes(), sizeof before_);
+    // Written through the raw bytes: the owner's row may lack it, whether
+    // or not closeObject follows.
+    if (forUpdate && embedded_) markUnsure(nullptr);
     return value.bytes();
 }
 
@@ -239,6 +292,7 @@ void PersistentObject::closeObject(const data_adaptor::Attribute* attribute, uns
 }
 
 void PersistentObject::valueChanged() {
+    allUnsure_ = true;
     if (embedded_) {
         if (owner_ != nullptr) owner_->valueChanged();
         return;
@@ -249,6 +303,8 @@ void PersistentObject::valueChanged() {
 }
 
 void PersistentObject::referenceChanged(const PersistentReference* reference) {
+    // Part of the owner's row, written with its other values.
+    if (embedded_) markUnsure(nullptr);
     if (table_ == nullptr || deleted_) return;
     if (store_->database().groupOnThisThread()) {
         dirty_ = true;
@@ -256,6 +312,32 @@ void PersistentObject::referenceChanged(const PersistentReference* reference) {
     }
     for (unsigned int position = 0; position < slots_.size(); ++position)
         if (referenceAt(position) == reference) saveValue(position);
+}
+
+void PersistentObject::markUnsure(const data_adaptor::Attribute* attribute) {
+    if (embedded_) {
+        if (owner_ != nullptr) owner_->markUnsure(embeddingAttribute_ ? embeddingAttribute_.adaptor() : nullptr);
+        return;
+    }
+    if (allUnsure_) return;
+    for (unsigned int position = 0; position < slots_.size(); ++position)
+        if (attribute != nullptr && slots_[position].attribute == attribute) {
+            unsure_[position] = true;
+            return;
+        }
+    allUnsure_ = true;
+}
+
+void PersistentObject::clearUnsure() {
+    unsure_.assign(slots_.size(), false);
+    allUnsure_ = false;
+}
+
+bool PersistentObject::mayDiffer(unsigned int position) const {
+    // A string tells its owner of every change through its handles; it is
+    // compared all the same, as that costs no copy.
+    if (table_->columns()[position].kind != ObjectTable::Kind::Encoded) return true;
+    return allUnsure_ || unsure_[position];
 }
 
 // ---- The row in the store file ----------------------------------------------
@@ -318,28 +400,28 @@ bool PersistentObject::detachedBytes(unsigned int position, std::string& out) co
     data_adaptor::Adaptor* adaptor = value.valueAdaptor();
     switch (table_->columns()[position].kind) {
         case Kind::Utf8: {
-            auto* string = dynamic_cast<data_adaptor::Utf8String*>(adaptor);
+            auto* string = knownCast<data_adaptor::Utf8String>(adaptor);
             const data::Utf8String handle(string);
             if (string == nullptr || handle.isNull()) return false;
             out.assign(handle.get(), handle.size());
             return true;
         }
         case Kind::Bytes: {
-            auto* string = dynamic_cast<data_adaptor::ByteString*>(adaptor);
+            auto* string = knownCast<data_adaptor::ByteString>(adaptor);
             const data::ByteString handle(string);
             if (string == nullptr || handle.isNull()) return false;
             out.assign(handle.get(), handle.size());
             return true;
         }
         case Kind::Utf16: {
-            auto* string = dynamic_cast<data_adaptor::Utf16String*>(adaptor);
+            auto* string = knownCast<data_adaptor::Utf16String>(adaptor);
             const data::Utf16String handle(string);
             if (string == nullptr || handle.isNull()) return false;
             out.assign(reinterpret_cast<const char*>(handle.get()), handle.size() * sizeof(char16_t));
             return true;
         }
         case Kind::Utf32: {
-            auto* string = dynamic_cast<data_adaptor::Utf32String*>(adaptor);
+            auto* string = knownCast<data_adaptor::Utf32String>(adaptor);
             const data::Utf32String handle(string);
             if (string == nullptr || handle.isNull()) return false;
             out.assign(reinterpret_cast<const char*>(handle.get()), handle.size() * sizeof(char32_t));
@@ -363,7 +445,31 @@ std::size_t fingerprint(bool present, std::string_view bytes) {
     return present ? std::hash<std::string_view>()(bytes) * 2 + 1 : 0;
 }
 
+template <class Handle, class Adaptor>
+std::size_t unitsPrint(data_adaptor::Adaptor* adaptor) {
+    auto* string = knownCast<Adaptor>(adaptor);
+    const Handle handle(string);
+    if (string == nullptr || handle.isNull()) return fingerprint(false, {});
+    return fingerprint(true, std::string_view(reinterpret_cast<const char*>(handle.get()),
+                                              handle.size() * sizeof(*handle.get())));
+}
+
 }  // namespace
+
+std::size_t PersistentObject::currentPrint(unsigned int position) const {
+    data_adaptor::Adaptor* adaptor = const_cast<data_store::transient::AttributeValue&>(slots_[position].value).valueAdaptor();
+    switch (table_->columns()[position].kind) {
+        case Kind::Utf8: return unitsPrint<data::Utf8String, data_adaptor::Utf8String>(adaptor);
+        case Kind::Bytes: return unitsPrint<data::ByteString, data_adaptor::ByteString>(adaptor);
+        case Kind::Utf16: return unitsPrint<data::Utf16String, data_adaptor::Utf16String>(adaptor);
+        case Kind::Utf32: return unitsPrint<data::Utf32String, data_adaptor::Utf32String>(adaptor);
+        default: {
+            std::string bytes;
+            const bool present = detachedBytes(position, bytes);
+            return fingerprint(present, bytes);
+        }
+    }
+}
 
 void PersistentObject::bindValue(store::Statement& statement, int parameter, unsigned int position) const {
     const Slot& slot = slots_[position];
@@ -447,7 +553,7 @@ void PersistentObject::readValue(const store::Statement& statement, int column, 
             std::memcpy(slot.value.bytes(), statement.blob(column), 16);
             return;
         case Kind::Utf8: {
-            data::Utf8String handle(dynamic_cast<data_adaptor::Utf8String*>(adaptor));
+            data::Utf8String handle(knownCast<data_adaptor::Utf8String>(adaptor));
             if (!handle) return;
             if (type == store::NullValue) {
                 handle.set(static_cast<const char*>(nullptr));
@@ -465,7 +571,7 @@ void PersistentObject::readValue(const store::Statement& statement, int column, 
             return;
         }
         case Kind::Bytes: {
-            data::ByteString handle(dynamic_cast<data_adaptor::ByteString*>(adaptor));
+            data::ByteString handle(knownCast<data_adaptor::ByteString>(adaptor));
             if (!handle) return;
             if (type == store::NullValue)
                 handle.set(static_cast<const char*>(nullptr));
@@ -474,7 +580,7 @@ void PersistentObject::readValue(const store::Statement& statement, int column, 
             return;
         }
         case Kind::Utf16: {
-            data::Utf16String handle(dynamic_cast<data_adaptor::Utf16String*>(adaptor));
+            data::Utf16String handle(knownCast<data_adaptor::Utf16String>(adaptor));
             if (!handle) return;
             if (type == store::NullValue)
                 handle.set(static_cast<const char16_t*>(nullptr));
@@ -483,7 +589,7 @@ void PersistentObject::readValue(const store::Statement& statement, int column, 
             return;
         }
         case Kind::Utf32: {
-            data::Utf32String handle(dynamic_cast<data_adaptor::Utf32String*>(adaptor));
+            data::Utf32String handle(knownCast<data_adaptor::Utf32String>(adaptor));
             if (!handle) return;
             if (type == store::NullValue)
                 handle.set(static_cast<const char32_t*>(nullptr));
@@ -512,6 +618,7 @@ void PersistentObject::readValue(const store::Statement& statement, int column, 
             if (type != store::BlobValue) wrongForm();
             data::Variable bound;
             slot.value.bind(bound, this);
+            // A copy: what the decoding sets may read other rows.
             decodeValue(std::string(static_cast<const char*>(statement.blob(column)),
                                     static_cast<std::size_t>(statement.bytes(column))),
                         bound, store_);
@@ -543,6 +650,7 @@ void PersistentObject::bindRow(store::Statement& statement) {
             statement.bindBlob(static_cast<int>(position) + 2, bytes.data(), bytes.size());
         saved_[position] = fingerprint(present, bytes);
     }
+    clearUnsure();
 }
 
 void PersistentObject::readRow(const store::Statement& select, int firstColumn) {
@@ -558,6 +666,7 @@ void PersistentObject::readRow(const store::Statement& select, int firstColumn) 
         }
     }
     dirty_ = false;
+    clearUnsure();
 }
 
 void PersistentObject::saveValue(unsigned int position) {
@@ -585,13 +694,14 @@ void PersistentObject::forgetUnsaved() {
         const bool present = detachedBytes(position, bytes);
         saved_[position] = fingerprint(present, bytes);
     }
+    clearUnsure();
 }
 
 bool PersistentObject::needsSaving() const {
     if (table_ == nullptr || deleted_) return false;
     if (dirty_ || rowPending_) return true;
     for (unsigned int position = 0; position < slots_.size(); ++position)
-        if (isDetached(position)) return true;
+        if (isDetached(position) && mayDiffer(position)) return true;
     return false;
 }
 
@@ -617,15 +727,17 @@ void PersistentObject::saveUnsaved() {
     std::vector<std::pair<unsigned int, std::string>> changed;
     std::vector<std::size_t> prints;
     for (unsigned int position = 0; position < slots_.size(); ++position) {
-        if (!isDetached(position)) continue;
+        if (!isDetached(position) || !mayDiffer(position)) continue;
+        if (position < saved_.size() && saved_[position] == currentPrint(position)) continue;
         std::string bytes;
         const bool present = detachedBytes(position, bytes);
-        const std::size_t print = fingerprint(present, bytes);
-        if (position < saved_.size() && saved_[position] == print) continue;
         changed.emplace_back(position, present ? std::move(bytes) : std::string());
-        prints.push_back(print);
+        prints.push_back(fingerprint(present, changed.back().second));
     }
-    if (changed.empty()) return;
+    if (changed.empty()) {
+        clearUnsure();
+        return;
+    }
     store::Transaction transaction(connection);
     for (std::size_t i = 0; i < changed.size(); ++i) {
         const unsigned int position = changed[i].first;
@@ -641,6 +753,7 @@ void PersistentObject::saveUnsaved() {
     transaction.commit();
     saved_.resize(slots_.size(), 0);
     for (std::size_t i = 0; i < changed.size(); ++i) saved_[changed[i].first] = prints[i];
+    clearUnsure();
 }
 
 
@@ -667,6 +780,7 @@ void PersistentObject::deletePropertyValue(const char* name) {
 
 void PersistentObject::deleteObject() {
     requireNotDeleted();
+    if (embedded_) markUnsure(nullptr);
     if (table_ != nullptr) store_->eraseRow(*this);
     deleted_ = true;
     store_->objects().remove(this);

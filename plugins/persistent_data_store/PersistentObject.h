@@ -32,6 +32,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -154,6 +155,13 @@ public:
     // an object it embeds) changed: written to the row at once, outside a
     // change group of this thread.
     void valueChanged();
+    // The value of `attribute` (one of this object's, or of an object it
+    // embeds) may have changed without telling: an element of a collection
+    // was handed out, or a reference of an embedded object was set. Null
+    // marks every value. Only values so marked, and strings, are encoded
+    // again to find out what the row lacks; the others are as the row
+    // holds them.
+    void markUnsure(const data_adaptor::Attribute* attribute);
 
 protected:
     // The raw bytes of the Basic attribute `attribute` at position `index`;
@@ -165,15 +173,20 @@ protected:
 
 private:
     struct Slot {
-        Slot(const data::Attribute& attribute, data_store::transient::AttributeValue value, OwnedValue* owned)
+        Slot(data_adaptor::Attribute* attribute, data_store::transient::AttributeValue value, OwnedValue* owned)
             : attribute(attribute), value(std::move(value)), owned(owned) {}
-        data::Attribute attribute;
+        // Kept alive by the layout.
+        data_adaptor::Attribute* attribute;
         data_store::transient::AttributeValue value;
         // The adaptor of this store that the slot holds and that knows this
         // object as its owner (a reference, a collection, an embedded
         // object); not counted (the value holds it).
         OwnedValue* owned;
     };
+
+    // What every object of one class shape shares: the attributes, their
+    // value specifications and the positions by name (PersistentObject.cpp).
+    struct Layout;
 
     // Lays out one value per attribute of the class.
     void makeSlots();
@@ -186,6 +199,14 @@ private:
     // object; its bytes as the file keeps them (false for a null string).
     bool isDetached(unsigned int position) const;
     bool detachedBytes(unsigned int position, std::string& out) const;
+    // The fingerprint of the detached value at `position` as it is now (a
+    // string's without a copy).
+    std::size_t currentPrint(unsigned int position) const;
+    // Whether the detached value at `position` may differ from the row
+    // without a call having said so.
+    bool mayDiffer(unsigned int position) const;
+    // Every value is as the row holds it (after a read or a write).
+    void clearUnsure();
     // The reference the slot at `position` holds, or null.
     PersistentReference* referenceAt(unsigned int position) const;
     // The position of the attribute called `name`, or -1.
@@ -196,7 +217,7 @@ private:
     data::Class objectClass_;
     const PersistentDataStore* store_;
     std::vector<Slot> slots_;
-    std::map<std::string, unsigned int, std::less<>> positions_;
+    std::shared_ptr<const Layout> layout_;
     const ObjectTable* table_;
     kaId id_;
     bool deleted_;
@@ -208,6 +229,10 @@ private:
     bool rowPending_ = false;
     // A fingerprint of each detached value as the row holds it.
     std::vector<std::size_t> saved_;
+    // Per position, whether the value may differ from the row (markUnsure);
+    // allUnsure_ for every position.
+    std::vector<bool> unsure_;
+    bool allUnsure_ = true;
     PersistentObject* owner_;
     data::Attribute embeddingAttribute_;
     bool embedded_;

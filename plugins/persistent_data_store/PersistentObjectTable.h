@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ public:
             entries_.erase(entry);
         }
         identifiers_.emplace(object, id);
-        entries_.emplace(id, Entry{object, className});
+        entries_.emplace(id, Entry{object, named(className)});
         return held;
     }
 
@@ -78,7 +79,7 @@ public:
         if (known != identifiers_.end()) return known->second;
         const kaId id = kaId::fromValue(++lastNumber_);
         identifiers_.emplace(object, id);
-        entries_.emplace(id, Entry{const_cast<data_adaptor::Object*>(object), className});
+        entries_.emplace(id, Entry{const_cast<data_adaptor::Object*>(object), named(className)});
         return id;
     }
 
@@ -136,7 +137,7 @@ public:
         std::lock_guard<std::mutex> guard(lock_);
         std::vector<kaId> found;
         for (auto entry = entries_.lower_bound(from); entry != entries_.end(); ++entry)
-            if (entry->second.className == className) found.push_back(entry->first);
+            if (*entry->second.className == className) found.push_back(entry->first);
         return found;
     }
 
@@ -154,13 +155,18 @@ public:
 private:
     struct Entry {
         data_adaptor::Object* object;
-        std::string className;
+        const std::string* className;  // in names_
     };
+
+    // `name` kept once for every object of its class (called with the lock
+    // held): a read of many objects copies no name per object.
+    const std::string* named(const std::string& name) { return &*names_.insert(name).first; }
 
     mutable std::mutex lock_;
     std::uint64_t lastNumber_;
     std::map<kaId, Entry> entries_;  // ordered by identifier, so by arrival
     std::map<const data_adaptor::Object*, kaId> identifiers_;
+    std::set<std::string> names_;
 };
 
 }  // namespace persistent_data_store

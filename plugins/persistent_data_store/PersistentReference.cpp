@@ -1,4 +1,5 @@
 #include "PersistentReference.h"
+#include "KnownCast.h"
 
 #include "PersistentDataStore.h"
 #include "PersistentObject.h"
@@ -79,7 +80,7 @@ void PersistentReference::restore(const kaId& target) {
 }
 
 void PersistentReference::saved(unsigned int previousStoreId, const kaId& previousTarget) {
-    auto* owner = dynamic_cast<PersistentObject*>(owner_);
+    auto* owner = knownCast<PersistentObject>(owner_);
     if (owner == nullptr) return;
     try {
         // An object kept in memory only is gone when the process ends, and

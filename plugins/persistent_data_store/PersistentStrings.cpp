@@ -1,4 +1,5 @@
 #include "PersistentStrings.h"
+#include "KnownCast.h"
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -33,7 +34,7 @@ public:
 protected:
     // A change of the contents: the owner writes it to the store file.
     void closeObject(const data_adaptor::Attribute*, unsigned int) override {
-        if (auto* object = dynamic_cast<PersistentObject*>(owner_)) object->valueChanged();
+        if (auto* object = knownCast<PersistentObject>(owner_)) object->valueChanged();
     }
 
 private:
