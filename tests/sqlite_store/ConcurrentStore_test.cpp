@@ -206,13 +206,22 @@ void killedAtRandomPoints(const std::string& path, const std::string& scratch) {
                     changes.commit();
                 }
                 std::ofstream(log, std::ios::app) << group << '\n' << std::flush;
+                if (group == base) {
+                    const char first = 'g';
+                    require(::write(connected[1], &first, 1) == 1, "tell of the first group");
+                }
                 // A single write, durable on its own, between groups.
                 Object single = vela::data::createPersistentObject(shared);
                 write(single["writer"], -group - 1);
             }
         });
         char signal = 0;
-        if (onServer()) require(::read(connected[0], &signal, 1) == 1, "the child has connected");
+        if (onServer() || round % 2 == 1) require(::read(connected[0], &signal, 1) == 1, "the child has connected");
+        // Every other round counts its moment from the child's first logged
+        // group, so that some group is committed however slow the machine
+        // (a sanitizer build on a loaded machine may not commit within the
+        // moment otherwise); the other rounds may kill it before any.
+        if (round % 2 == 1) require(::read(connected[0], &signal, 1) == 1 && signal == 'g', "the child committed");
         ::close(connected[0]);
         ::close(connected[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 40000));
