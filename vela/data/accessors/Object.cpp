@@ -1,7 +1,6 @@
 #include "vela/data/accessors/Object.h"
 
 #include "vela/data/DataError.h"
-#include "vela/data/Date.h"
 #include "vela/data/DataVisitor.h"
 #include "vela/data/ValueAccessInternals.h"
 #include "vela/data/Variable.h"
@@ -88,29 +87,6 @@ AttributeBinding::AttributeBinding(const Object& object, const Attribute& attrib
 AttributeBinding::~AttributeBinding() {
     if (borrowed_) ValueAccess::Internals::dropBorrowed(value_);
 }
-
-namespace {
-
-template <class Key, class T>
-inline void readBound(const Object& object, const Key& key, T& out) {
-    AttributeBinding bound(object, key);
-    out = vela::data::get<T>(bound.value());
-}
-
-}  // namespace
-
-#define VELA_DATA_READ_ATTRIBUTE(Type)                                                                             \
-    void readAttribute(const Object& object, const char* name, Type& out) { readBound(object, name, out); }       \
-    void readAttribute(const Object& object, const Attribute& attribute, Type& out) {                             \
-        readBound(object, attribute, out);                                                                         \
-    }
-VELA_DATA_READ_ATTRIBUTE(long long)
-VELA_DATA_READ_ATTRIBUTE(int)
-VELA_DATA_READ_ATTRIBUTE(double)
-VELA_DATA_READ_ATTRIBUTE(bool)
-VELA_DATA_READ_ATTRIBUTE(std::string_view)
-VELA_DATA_READ_ATTRIBUTE(Date)
-#undef VELA_DATA_READ_ATTRIBUTE
 
 }  // namespace details
 

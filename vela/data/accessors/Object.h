@@ -32,9 +32,6 @@
 // threads that share an object must take turns under a lock of their own.
 #pragma once
 
-#include <string_view>
-#include <type_traits>
-
 #include "vela/data/Values.h"
 #include "vela/data/Variable.h"
 #include "vela/data/accessors/Accessor.h"
@@ -77,25 +74,6 @@ private:
     Variable value_;
     bool borrowed_;
 };
-
-// The typed reads used most, each made in one call into the library: the
-// binding and get<T> together, with their errors (Object::get uses them).
-template <class T>
-struct ReadInOneCall
-    : std::integral_constant<bool, std::is_same_v<T, long long> || std::is_same_v<T, int> ||
-                                       std::is_same_v<T, double> || std::is_same_v<T, bool> ||
-                                       std::is_same_v<T, std::string_view> || std::is_same_v<T, Date>> {};
-
-#define VELA_DATA_READ_ATTRIBUTE(Type)                                                  \
-    VELA_API void readAttribute(const Object& object, const char* name, Type& out);     \
-    VELA_API void readAttribute(const Object& object, const Attribute& attribute, Type& out);
-VELA_DATA_READ_ATTRIBUTE(long long)
-VELA_DATA_READ_ATTRIBUTE(int)
-VELA_DATA_READ_ATTRIBUTE(double)
-VELA_DATA_READ_ATTRIBUTE(bool)
-VELA_DATA_READ_ATTRIBUTE(std::string_view)
-VELA_DATA_READ_ATTRIBUTE(Date)
-#undef VELA_DATA_READ_ATTRIBUTE
 
 }  // namespace details
 
@@ -194,14 +172,8 @@ public:
 
 template <class T>
 inline T Object::get(const char* name) {
-    if constexpr (details::ReadInOneCall<T>::value) {
-        T out{};
-        details::readAttribute(*this, name, out);
-        return out;
-    } else {
-        details::AttributeBinding bound(*this, name);
-        return vela::data::get<T>(bound.value());
-    }
+    details::AttributeBinding bound(*this, name);
+    return vela::data::get<T>(bound.value());
 }
 
 template <class T>
@@ -212,14 +184,8 @@ inline void Object::set(const char* name, const T& value) {
 
 template <class T>
 inline T Object::get(const Attribute& attribute) {
-    if constexpr (details::ReadInOneCall<T>::value) {
-        T out{};
-        details::readAttribute(*this, attribute, out);
-        return out;
-    } else {
-        details::AttributeBinding bound(*this, attribute);
-        return vela::data::get<T>(bound.value());
-    }
+    details::AttributeBinding bound(*this, attribute);
+    return vela::data::get<T>(bound.value());
 }
 
 template <class T>
