@@ -19,6 +19,7 @@
 #include "vela/data/accessors/Object.h"
 #include "vela/data/accessors/Set.h"
 #include "vela/data/serialization/JsonReader.h"
+#include "vela/data/serialization/JsonSerializer.h"
 #include "vela/data/strings/Utf8String.h"
 #include "vela/data_adaptor/Object.h"
 #include "vela/data_adaptor/Utf8String.h"
@@ -202,15 +203,17 @@ void readByHandle(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The objects as one JSON array, each through Variable::toJSON (compact).
+// The objects as one JSON array, each written (compact) by one serializer
+// for the whole array, as Variable::toJSON would write it.
 void writeAll(const std::vector<Variable>& values, std::ostringstream& out, std::string& buffer) {
     out.str(std::string());
     out << '[';
+    serialization::JsonSerializer json(out, serialization::FormattingOptions::fromFlags(false, false, 0), nullptr);
     bool first = true;
     for (const Variable& value : values) {
         if (!first) out << ',';
         first = false;
-        value.toJSON(out, false, false, 0, nullptr);
+        json.write(value);
     }
     out << ']';
     buffer += out.str();

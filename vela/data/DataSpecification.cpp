@@ -190,6 +190,11 @@ Primitive DataSpecification::primitive() const {
 }
 
 bool DataSpecification::isCompatibleWith(const DataSpecification& required, bool checkClass) const {
+    // Without the class test every specification is compatible with itself
+    // (its type bits and nested specifications match their own): collections
+    // check each element against their element specification, most often the
+    // very one the value has.
+    if (this == &required && !checkClass) return true;
     const unsigned int mine = logicalType_;
     const unsigned int theirs = required.logicalType_;
     if ((mine & ~theirs) != 0) return false;

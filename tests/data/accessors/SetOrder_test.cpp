@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,41 @@ void expectFloatsInGeneralOrder() {
 TEST(SetOrder, FloatsOrderAsVariablesCompareWithANotANumberLast) {
     expectFloatsInGeneralOrder<float>();
     expectFloatsInGeneralOrder<double>();
+}
+
+// Many scattered elements, so that lookups walk a deep tree: add, contains
+// and remove answer as a std::set of the same numbers does, the set walks
+// in its order, and probes of another width find what converts into the
+// element type (`Probe`, of another width).
+template <class T, class Probe>
+void expectLikeStandardSet() {
+    SCOPED_TRACE(vela::data::SpecificationForBase<T>::get()->toString());
+    Set set = vela::data::createSet(setOf(standard(vela::data::SpecificationForBase<T>::get())));
+    std::set<T> model;
+    for (int i = 0; i < 600; ++i) {
+        const T number = static_cast<T>((i * 7919) % 401 - 200);
+        ASSERT_EQ(set.add(value<T>(number)), model.insert(number).second) << i;
+    }
+    ASSERT_EQ(set.size(), model.size());
+    for (int n = -260; n <= 260; n += 3) {
+        EXPECT_EQ(set.contains(value<T>(static_cast<T>(n))), model.count(static_cast<T>(n)) == 1) << n;
+        EXPECT_EQ(set.contains(value<Probe>(static_cast<Probe>(n))), model.count(static_cast<T>(n)) == 1) << n;
+    }
+    for (int n = -210; n <= 210; n += 7) {
+        EXPECT_EQ(set.remove(value<T>(static_cast<T>(n))), model.erase(static_cast<T>(n)) == 1) << n;
+        EXPECT_FALSE(set.contains(value<T>(static_cast<T>(n)))) << n;
+    }
+    std::vector<T> walked;
+    for (const Variable& element : elementsOf(set)) walked.push_back(Access::get<T>(element));
+    EXPECT_EQ(walked, std::vector<T>(model.begin(), model.end()));
+}
+
+TEST(SetOrder, ManyElementsAnswerAsAStandardSet) {
+    expectLikeStandardSet<int, short>();
+    expectLikeStandardSet<long long, int>();
+    expectLikeStandardSet<double, float>();
+    expectLikeStandardSet<short, long long>();
+    expectLikeStandardSet<float, double>();
 }
 
 TEST(SetOrder, DecimalsKeepTheGeneralOrder) {

@@ -197,6 +197,35 @@ TEST(JsonContainers, LongTextsReachTheStreamWhole) {
     EXPECT_EQ(json(holding(listOfIntegers(numbers))), expected);
 }
 
+// One serializer may write one value after another into its stream (with
+// the caller's own text between them, as an array of many values is
+// written): each gives the text its own serializer would, in every layout.
+TEST(JsonContainers, OneSerializerWritesValuesInTurn) {
+    const boost::intrusive_ptr<DataSpecification> inner = listOf(collection_test::int32Spec());
+    List outer = createList(listOf(inner));
+    outer.append(holding(listOfIntegers({1, 2}, inner)));
+    outer.append(holding(listOfIntegers({}, inner)));
+    const std::vector<Variable> values = {holding(outer), value(7), Variable(), holding(listOfIntegers({3})),
+                                          value(2.5), holding(outer)};
+    for (unsigned flags : {0u, 1u, 3u}) {
+        SCOPED_TRACE(flags);
+        std::ostringstream out;
+        std::string expected;
+        {
+            vela::data::serialization::JsonSerializer serializer(
+                out, vela::data::serialization::FormattingOptions::fromFlags((flags & 1u) != 0, (flags & 2u) != 0, 2), nullptr);
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                if (i != 0) out << ';';
+                serializer.write(values[i]);
+                // Each write reaches the stream whole before the next text.
+                expected += (i != 0 ? ";" : "") + json(values[i], flags, 2);
+                EXPECT_EQ(out.str(), expected) << "after value " << i;
+            }
+        }
+        EXPECT_EQ(out.str(), expected);
+    }
+}
+
 TEST(JsonMaps, MembersAreNamedByTheKeysJsonText) {
     Map numbers = createMap(mapOf(collection_test::int32Spec(), collection_test::doubleSpec()));
     numbers.add(integer(1), value(0.5));

@@ -1,5 +1,6 @@
 #include "vela/data_store/transient/TransientSet.h"
 
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -70,12 +71,30 @@ data_adaptor::Sequence* TransientSet<V>::elements() {
     return new SetSequence<V>(this);
 }
 
+namespace {
+
+// Calls `walk` with the probe of `converted` in the form the set's order
+// compares best (for Basic numbers of the common widths, one compared
+// inline).
+template <class Elements, class Converted, class Walk>
+decltype(auto) withProbe(const Elements& elements, const Converted& converted, Walk&& walk) {
+    if constexpr (std::is_same_v<typename Elements::key_compare, BasicKeyOrder>)
+        return elements.key_comp().withProbe(converted.probe(), walk);
+    else
+        return walk(converted.probe());
+}
+
+}  // namespace
+
 template <class V>
 bool TransientSet<V>::add(const data::Variable& value) {
     const ConvertedValue<V> converted(details::requireElementSpecification(elementSpec_, data::LogicalType::Set),
                                       value);
-    const auto place = elements_.lower_bound(converted.probe());
-    if (place != elements_.end() && !elements_.key_comp()(converted.probe(), *place)) return false;
+    const auto [place, present] = withProbe(elements_, converted, [this](const auto& probe) {
+        const auto found = elements_.lower_bound(probe);
+        return std::make_pair(found, found != elements_.end() && !elements_.key_comp()(probe, *found));
+    });
+    if (present) return false;
     elements_.emplace_hint(place, converted.element());
     ++version_;
     return true;
@@ -85,7 +104,8 @@ template <class V>
 bool TransientSet<V>::remove(const data::Variable& value) {
     const ConvertedValue<V> converted(details::requireElementSpecification(elementSpec_, data::LogicalType::Set),
                                       value);
-    const auto found = elements_.find(converted.probe());
+    const auto found =
+        withProbe(elements_, converted, [this](const auto& probe) { return elements_.find(probe); });
     if (found == elements_.end()) return false;
     elements_.erase(found);
     ++version_;
@@ -96,7 +116,8 @@ template <class V>
 bool TransientSet<V>::contains(const data::Variable& value) const {
     const ConvertedValue<V> converted(details::requireElementSpecification(elementSpec_, data::LogicalType::Set),
                                       value);
-    return elements_.find(converted.probe()) != elements_.end();
+    return withProbe(elements_, converted,
+                     [this](const auto& probe) { return elements_.find(probe) != elements_.end(); });
 }
 
 template <class V>

@@ -11,23 +11,6 @@ namespace vela {
 namespace data_store {
 namespace transient {
 
-namespace {
-
-template <class T>
-int rawOrder(const void* a, const void* b) {
-    const T left = data::details::loadRaw<T>(a);
-    const T right = data::details::loadRaw<T>(b);
-    if constexpr (std::is_floating_point_v<T>) {
-        // A NaN after every number, equal only to a NaN.
-        const bool leftNaN = std::isnan(left);
-        const bool rightNaN = std::isnan(right);
-        if (leftNaN || rightNaN) return leftNaN == rightNaN ? 0 : (leftNaN ? 1 : -1);
-    }
-    return left < right ? -1 : (right < left ? 1 : 0);
-}
-
-}  // namespace
-
 RawOrder rawOrderFor(const data::DataSpecification* element) {
     if (element == nullptr) return nullptr;
     const unsigned int type = element->logicalType();
@@ -39,7 +22,6 @@ RawOrder rawOrderFor(const data::DataSpecification* element) {
     });
     return chosen;
 }
-
 
 }  // namespace transient
 }  // namespace data_store

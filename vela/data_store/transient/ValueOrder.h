@@ -20,6 +20,9 @@
 // Internal to the library.
 #pragma once
 
+#include <cmath>
+#include <type_traits>
+
 #include "vela/data/DataSpecification.h"
 #include "vela/data/Variable.h"
 #include "vela/data/ValueAccessInternals.h"
@@ -42,6 +45,24 @@ struct ValueOrder {
 // after the value at `b`, both in one layout.
 using RawOrder = int (*)(const void* a, const void* b);
 
+// The collection order of two native numbers: a NaN after every number,
+// equal only to a NaN.
+template <class T>
+inline int nativeOrder(T left, T right) {
+    if constexpr (std::is_floating_point_v<T>) {
+        const bool leftNaN = std::isnan(left);
+        const bool rightNaN = std::isnan(right);
+        if (leftNaN || rightNaN) return leftNaN == rightNaN ? 0 : (leftNaN ? 1 : -1);
+    }
+    return left < right ? -1 : (right < left ? 1 : 0);
+}
+
+// The raw order of values of native type T.
+template <class T>
+int rawOrder(const void* a, const void* b) {
+    return nativeOrder(data::details::loadRaw<T>(a), data::details::loadRaw<T>(b));
+}
+
 // The raw order of values of `element`, or null when they need the general
 // one (any type but integers and floats, a layout without native type).
 RawOrder rawOrderFor(const data::DataSpecification* element);
@@ -56,6 +77,13 @@ inline const void* rawBytesOf(const data::Variable& value) {
 struct BasicProbe {
     const data::Variable* value;
     const void* bytes;
+};
+
+// A number looked up in a set whose raw order is rawOrder<T>: compared
+// inline on the walk down the tree, in the same order.
+template <class T>
+struct NativeProbe {
+    T value;
 };
 
 // The order of BasicKeys that all hold the layout of one specification.
@@ -80,6 +108,27 @@ struct BasicKeyOrder {
     }
     bool operator()(const data::Variable& a, const BasicKey& b) const {
         return (raw_ != nullptr ? raw_(rawBytesOf(a), b.bytes()) : data_adaptor::details::compareAsElements(a, b.value())) < 0;
+    }
+
+    template <class T>
+    bool operator()(const BasicKey& a, const NativeProbe<T>& b) const {
+        return nativeOrder(data::details::loadRaw<T>(a.bytes()), b.value) < 0;
+    }
+    template <class T>
+    bool operator()(const NativeProbe<T>& a, const BasicKey& b) const {
+        return nativeOrder(a.value, data::details::loadRaw<T>(b.bytes())) < 0;
+    }
+
+    // Calls `walk` with the form of `probe` that this order compares best:
+    // a NativeProbe when the raw order is that of int, long long or double,
+    // `probe` itself otherwise.
+    template <class Walk>
+    decltype(auto) withProbe(const BasicProbe& probe, Walk&& walk) const {
+        if (raw_ == &rawOrder<int>) return walk(NativeProbe<int>{data::details::loadRaw<int>(probe.bytes)});
+        if (raw_ == &rawOrder<long long>)
+            return walk(NativeProbe<long long>{data::details::loadRaw<long long>(probe.bytes)});
+        if (raw_ == &rawOrder<double>) return walk(NativeProbe<double>{data::details::loadRaw<double>(probe.bytes)});
+        return walk(probe);
     }
 
     int order(const data::Variable& a, const data::Variable& b) const {
