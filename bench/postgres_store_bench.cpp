@@ -19,14 +19,10 @@
 // build puts them there).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <libpq-fe.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,30 +30,11 @@
 #include <string>
 #include <vector>
 
-#include "vela/data/DataSpecificationBuilder.h"
-#include "vela/data/Date.h"
-#include "vela/data/DotNetDecimal.h"
-#include "vela/data/StandardSpecifications.h"
-#include "vela/data/ValueAccess.h"
-#include "vela/data/accessors/List.h"
-#include "vela/data/accessors/Object.h"
-#include "vela/data/accessors/Sequence.h"
-#include "vela/data/strings/Utf8String.h"
-#include "vela/data_adaptor/Utf8String.h"
-#include "vela/data_store/ChangeGroup.h"
-#include "vela/data_store/Factory.h"
-#include "vela/data_store/StringFactory.h"
-#include "vela/schema_provider/Class.h"
-#include "vela/schema_provider/ClassBuilder.h"
-#include "vela/schema_provider/SchemaProvider.h"
+#include "bench/store_workload/PersonWorkload.h"
 
-using namespace vela::data;
-using Access = details::ValueAccess;
-using Specification = boost::intrusive_ptr<DataSpecification>;
+using namespace store_workload;
 
 namespace {
-
-constexpr int Count = 100000;
 
 // The folder of the throwaway server this program started, if any.
 std::string throwawayFolder;
@@ -75,9 +52,6 @@ void stopThrowaway() {
     stopThrowaway();
     std::exit(1);
 }
-
-// Set in the program started again to read what its starter wrote.
-bool isReader() { return std::getenv("KADATA_BENCH_READER") != nullptr; }
 
 // A connection to `uri`, or the end of the program with libpq's reason
 // (which names no password: libpq takes it from the password file).
@@ -170,113 +144,17 @@ private:
     std::vector<std::string> databases_;
 };
 
-template <class T>
-Specification standard() {
-    return Specification(SpecificationForBase<T>::get());
-}
-
 const Class& person() {
-    static const Class theClass = [] {
-        vela::schema_provider::SchemaProvider* provider = nullptr;
-        if (isReader()) {
-            // The starter's database (KADATA_STORE) and its classes.
-            provider = vela::schema_provider::SchemaProvider::defaultPersistentProvider();
-            return provider->lookupClass("bench.Person", false);
-        }
-        ::setenv("KADATA_STORE", BenchServer::instance().storeUri().c_str(), 1);
-        provider = vela::schema_provider::SchemaProvider::defaultPersistentProvider();
-        Class address = ClassBuilder("bench.Address")
-                            .addAttribute("street", standard<Utf8String>())
-                            .addAttribute("city", standard<Utf8String>())
-                            .build();
-        provider->activateClass(address);
-        Class made = ClassBuilder("bench.Person")
-                         .addAttribute("id", standard<long long>())
-                         .addAttribute("name", standard<Utf8String>())
-                         .addAttribute("email", standard<Utf8String>())
-                         .addAttribute("age", standard<int>())
-                         .addAttribute("score", standard<double>())
-                         .addAttribute("flag", standard<bool>())
-                         .addAttribute("birth", standard<Date>())
-                         .addAttribute("balance", standard<DotNetDecimal>())
-                         .addAttribute("tags", DataSpecificationBuilder<16384>()
-                                                   .setElementSpecification(standard<Utf8String>())
-                                                   .build(DataSpecificationLevel::Access))
-                         .addAttribute("address", DataSpecificationBuilder<8192>()
-                                                      .setClass("bench.Address")
-                                                      .build(DataSpecificationLevel::Access))
-                         .build();
-        provider->activateClass(made);
-        return made;
-    }();
-    return theClass;
-}
-
-// Writes through a Variable bound to an attribute (a copy addresses the
-// same value).
-template <class T>
-void put(Variable bound, const T& value) {
-    Access::set<T>(bound, value);
-}
-
-Variable freeString(const char* text) {
-    Utf8String made = createUtf8String();
-    made.set(text);
-    Variable value;
-    Access::setVariable(value, nullptr, SpecificationForBase<Utf8String>::get(), made.adaptor());
-    return value;
+    return store_workload::person(
+        [] { ::setenv("KADATA_STORE", BenchServer::instance().storeUri().c_str(), 1); });
 }
 
 void BM_StoreCreatePersonsInOneGroup(benchmark::State& state) {
     const Class& personClass = person();
-    const Variable tagA = freeString("alpha");
-    const Variable tagB = freeString("beta");
-    for (auto _ : state) {
-        vela::data_store::ChangeGroup group;
-        for (int i = 0; i < Count; ++i) {
-            Object made = createPersistentObject(personClass);
-            put<long long>(made["id"], i);
-            const std::string name = "Person " + std::to_string(i);
-            Access::get<Utf8String>(made["name"]).set(name.c_str());
-            Access::get<Utf8String>(made["email"]).set((name + "@example.org").c_str());
-            put<int>(made["age"], 20 + i % 60);
-            put<double>(made["score"], i * 0.5);
-            put<bool>(made["flag"], i % 2 == 0);
-            put<Date>(made["birth"], Date(1950 + i % 50, 1 + i % 12, 1 + i % 28));
-            put<DotNetDecimal>(made["balance"], DotNetDecimal(i * 1.25));
-            List tags = Access::get<List>(made["tags"]);
-            tags.append(tagA);
-            tags.append(tagB);
-            Object home = Access::get<Object>(made["address"]);
-            Access::get<Utf8String>(home["street"]).set("Main Street");
-            Access::get<Utf8String>(home["city"]).set("Springfield");
-        }
-        group.commit();
-    }
+    for (auto _ : state) createPersonsInOneGroup(personClass);
     state.SetItemsProcessed(state.iterations() * Count);
 }
 BENCHMARK(BM_StoreCreatePersonsInOneGroup)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// Every person's ten values through a scan; the number of objects seen.
-long long scanPersons(long long& sum) {
-    long long seen = 0;
-    Sequence scan = createScanSequence(0, "bench.Person");
-    while (scan.next()) {
-        Object object = Access::get<Object>(scan.current());
-        sum += Access::get<long long>(object["id"]);
-        sum += static_cast<long long>(Access::get<Utf8String>(object["name"]).size());
-        sum += static_cast<long long>(Access::get<Utf8String>(object["email"]).size());
-        sum += Access::get<int>(object["age"]);
-        sum += static_cast<long long>(Access::get<double>(object["score"]));
-        sum += Access::get<bool>(object["flag"]) ? 1 : 0;
-        sum += Access::get<Date>(object["birth"]).day();
-        sum += static_cast<long long>(Access::get<double>(object["balance"]));
-        sum += static_cast<long long>(Access::get<List>(object["tags"]).size());
-        sum += static_cast<long long>(Access::get<Utf8String>(Access::get<Object>(object["address"])["city"]).size());
-        ++seen;
-    }
-    return seen;
-}
 
 void BM_StoreReadPersonsByScan(benchmark::State& state) {
     person();
@@ -306,31 +184,8 @@ BENCHMARK(BM_StoreReadPersonsByScanInOneGroup)->Unit(benchmark::kMillisecond)->I
 
 // The scan above in a new process on this one's database.
 void BM_StoreReadPersonsByScanInANewProcess(benchmark::State& state) {
-    if (isReader()) {
-        state.SkipWithError("the reader runs only the scan");
-        for (auto _ : state) {
-        }
-        return;
-    }
-    person();
-    static char program[] = "/proc/self/exe";
-    static char filter[] = "--benchmark_filter=^BM_StoreReadPersonsByScan/";
-    char* arguments[] = {program, filter, nullptr};
-    ::setenv("KADATA_BENCH_READER", "1", 1);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        pid_t reader = 0;
-        int status = -1;
-        if (posix_spawn(&reader, program, &actions, nullptr, arguments, environ) == 0) ::waitpid(reader, &status, 0);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the reader failed");
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    ::unsetenv("KADATA_BENCH_READER");
-    state.SetItemsProcessed(state.iterations() * Count);
+    if (!isReader()) person();
+    timeScanInANewProcess(state);
 }
 BENCHMARK(BM_StoreReadPersonsByScanInANewProcess)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
