@@ -175,7 +175,7 @@ public:
 
     Variable value(od::value v, DataSpecification* spec) {
         const char* at = v.raw_json_token().data();
-        od::json_type type;
+        od::json_type type{};
         check(v.type().get(type), at);
         switch (spec->logicalType()) {
             case LogicalType::Boolean: {
@@ -484,7 +484,7 @@ private:
 
     // The value into `target`, an attribute of a new object.
     void into(od::value& v, const char* at, DataSpecification* spec, Variable& target) {
-        od::json_type type;
+        od::json_type type{};
         check(v.type().get(type), at);
         const LogicalType::type logical = spec->logicalType();
         if (logical == LogicalType::String && type == od::json_type::string &&
@@ -840,7 +840,7 @@ private:
             steps_.push_back({{}, index++, false});
             const char* elementAt = element.raw_json_token().data();
             if (utf8Elements) {
-                od::json_type type;
+                od::json_type type{};
                 check(element.type().get(type), elementAt);
                 if (type == od::json_type::string) {
                     const Variable& text = scratchText(element, elementAt);
@@ -1014,7 +1014,7 @@ private:
 Object readOneObject(Reader& reader, od::value v, const Class& objectClass, bool persistent,
                      PersistentRollback* rollback) {
     const char* at = v.raw_json_token().data();
-    od::json_type type;
+    od::json_type type{};
     reader.check(v.type().get(type), at);
     if (type != od::json_type::object)
         reader.refused(at, std::string("expected an object of ") + objectClass.name() + ", found " + foundText(type));
@@ -1059,7 +1059,7 @@ public:
     explicit SchemaReader(Reader& reader) : reader_(reader) {}
 
     std::string text(od::value v, const char* at) {
-        od::json_type type;
+        od::json_type type{};
         reader_.check(v.type().get(type), at);
         if (type == od::json_type::null) return std::string();
         if (type != od::json_type::string) reader_.refused(at, std::string("expected a text, found ") + foundText(type));
@@ -1070,7 +1070,7 @@ public:
 
     unsigned long long number(od::value v, const char* at) {
         std::uint64_t n = 0;
-        od::json_type type;
+        od::json_type type{};
         reader_.check(v.type().get(type), at);
         if (type != od::json_type::number || v.get_uint64().get(n))
             reader_.refused(at, std::string("expected an unsigned number, found ") + foundText(type));
@@ -1113,7 +1113,7 @@ public:
     }
 
     std::unique_ptr<SpecificationText> nested(od::value& v, const char* at) {
-        od::json_type type;
+        od::json_type type{};
         reader_.check(v.type().get(type), at);
         if (type == od::json_type::null) return nullptr;
         if (type != od::json_type::object) reader_.refused(at, std::string("expected a specification, found ") + foundText(type));
@@ -1135,7 +1135,7 @@ public:
 
     Class readClass(od::value v) {
         const char* at = v.raw_json_token().data();
-        od::json_type type;
+        od::json_type type{};
         reader_.check(v.type().get(type), at);
         if (type != od::json_type::object) reader_.refused(at, std::string("expected a class, found ") + foundText(type));
         od::object object;
@@ -1155,13 +1155,13 @@ public:
             } else if (key == "superClassName") {
                 superclass = text(mv, memberAt);
             } else if (key == "isReferenceable") {
-                od::json_type t;
+                od::json_type t{};
                 reader_.check(mv.type().get(t), memberAt);
                 if (t != od::json_type::boolean) reader_.refused(memberAt, std::string("expected true or false, found ") + foundText(t));
                 reader_.check(mv.get_bool().get(referenceable), memberAt);
             } else if (key == "attributes") {
                 od::array array;
-                od::json_type t;
+                od::json_type t{};
                 reader_.check(mv.type().get(t), memberAt);
                 if (t != od::json_type::array) reader_.refused(memberAt, std::string("expected an array of attributes, found ") + foundText(t));
                 reader_.check(mv.get_array().get(array), memberAt);
@@ -1354,7 +1354,7 @@ std::vector<Class> readJsonClasses(const std::string& text) {
     SchemaReader schema(reader);
     std::vector<Class> classes;
     reader.readDocument([&](od::value v) {
-        od::json_type type;
+        od::json_type type{};
         const char* at = v.raw_json_token().data();
         reader.check(v.type().get(type), at);
         if (type != od::json_type::array) {
@@ -1419,7 +1419,7 @@ void readJsonInto(const std::string& text, Object& object, const JsonReadOptions
     std::vector<PresentMember> present;
     reader.readDocument([&](od::value v) {
         const char* at = v.raw_json_token().data();
-        od::json_type type;
+        od::json_type type{};
         reader.check(v.type().get(type), at);
         if (type != od::json_type::object)
             reader.refused(at, std::string("expected an object of ") + objectClass.name() + ", found " + foundText(type));
@@ -1465,7 +1465,7 @@ std::vector<Object> readJsonObjects(const std::string& text, const Class& object
         reader.readDocument([&](od::value v) {
             const char* at = v.raw_json_token().data();
             od::array array;
-            od::json_type type;
+            od::json_type type{};
             reader.check(v.type().get(type), at);
             if (type != od::json_type::array) reader.refused(at, std::string("expected an array of objects, found ") + foundText(type));
             reader.check(v.get_array().get(array), at);
