@@ -24,6 +24,7 @@
 #include <string>
 
 #include "Peers.h"
+#include "bench/store_workload/PersonWorkload.h"
 #include "vela/data/DataSpecificationBuilder.h"
 #include "vela/data/Date.h"
 #include "vela/data/DotNetDecimal.h"
@@ -94,22 +95,7 @@ const Class& person(std::size_t count) {
     std::unique_ptr<Class>& found = classes[count];
     if (!found) {
         vela::schema_provider::SchemaProvider* store = provider();
-        Class made = ClassBuilder(className(count).c_str())
-                         .addAttribute("id", standard<long long>())
-                         .addAttribute("name", standard<Utf8String>())
-                         .addAttribute("email", standard<Utf8String>())
-                         .addAttribute("age", standard<int>())
-                         .addAttribute("score", standard<double>())
-                         .addAttribute("flag", standard<bool>())
-                         .addAttribute("birth", standard<Date>())
-                         .addAttribute("balance", standard<DotNetDecimal>())
-                         .addAttribute("tags", DataSpecificationBuilder<16384>()
-                                                   .setElementSpecification(standard<Utf8String>())
-                                                   .build(DataSpecificationLevel::Access))
-                         .addAttribute("address", DataSpecificationBuilder<8192>()
-                                                      .setClass("peers.StoreAddress")
-                                                      .build(DataSpecificationLevel::Access))
-                         .build();
+        Class made = store_workload::buildPerson(className(count).c_str(), "peers.StoreAddress");
         store->activateClass(made);
         found = std::make_unique<Class>(made);
     }

@@ -52,6 +52,25 @@ Specification standard() {
 // Set in the program started again to read what its starter made.
 inline bool isReader() { return std::getenv("KADATA_BENCH_READER") != nullptr; }
 
+// The class Person named `name`, its address an embedded object of class
+// `addressClass` (a class with the two strings street and city).
+inline Class buildPerson(const char* name, const char* addressClass) {
+    return ClassBuilder(name)
+        .addAttribute("id", standard<long long>())
+        .addAttribute("name", standard<Utf8String>())
+        .addAttribute("email", standard<Utf8String>())
+        .addAttribute("age", standard<int>())
+        .addAttribute("score", standard<double>())
+        .addAttribute("flag", standard<bool>())
+        .addAttribute("birth", standard<Date>())
+        .addAttribute("balance", standard<DotNetDecimal>())
+        .addAttribute("tags", DataSpecificationBuilder<16384>()
+                                  .setElementSpecification(standard<Utf8String>())
+                                  .build(DataSpecificationLevel::Access))
+        .addAttribute("address", DataSpecificationBuilder<8192>().setClass(addressClass).build(DataSpecificationLevel::Access))
+        .build();
+}
+
 // The class Person of the persistent schema: looked up in the reader, made
 // and activated otherwise, after `pointStore` has set KADATA_STORE.
 inline const Class& person(const std::function<void()>& pointStore) {
@@ -69,22 +88,7 @@ inline const Class& person(const std::function<void()>& pointStore) {
                             .addAttribute("city", standard<Utf8String>())
                             .build();
         provider->activateClass(address);
-        Class made = ClassBuilder("bench.Person")
-                         .addAttribute("id", standard<long long>())
-                         .addAttribute("name", standard<Utf8String>())
-                         .addAttribute("email", standard<Utf8String>())
-                         .addAttribute("age", standard<int>())
-                         .addAttribute("score", standard<double>())
-                         .addAttribute("flag", standard<bool>())
-                         .addAttribute("birth", standard<Date>())
-                         .addAttribute("balance", standard<DotNetDecimal>())
-                         .addAttribute("tags", DataSpecificationBuilder<16384>()
-                                                   .setElementSpecification(standard<Utf8String>())
-                                                   .build(DataSpecificationLevel::Access))
-                         .addAttribute("address", DataSpecificationBuilder<8192>()
-                                                      .setClass("bench.Address")
-                                                      .build(DataSpecificationLevel::Access))
-                         .build();
+        Class made = buildPerson("bench.Person", "bench.Address");
         provider->activateClass(made);
         return made;
     }();
